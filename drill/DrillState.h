@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Score columns 2..19; a counter's index is its column minus 2.
+constexpr int First_Column = 2;
+constexpr int Last_Column = 19;
+constexpr int Column_Count = Last_Column - First_Column + 1;
+
+// Table numbers 2..100 by factors 2..9: 0 not yet asked in this cycle, 1 asked.
+constexpr int32_t Min_Table = 2;
+constexpr int32_t Max_Table = 100;
+constexpr int32_t Min_Factor = 2;
+constexpr int32_t Max_Factor = 9;
+using TMassiv = std::array<std::array<int32_t, Max_Factor - Min_Factor + 1>, Max_Table - Min_Table + 1>;
+
+// The drill's shared state, one instance for the whole run.
+extern std::array<int32_t, Column_Count> Count_Yes;
+extern std::array<int32_t, Column_Count> Count_No;
+extern TMassiv Massiv;
+extern int32_t Tick;          // countdown position of the question, 1..41
+extern int32_t Tick_Interval; // milliseconds per countdown tick
+extern int32_t Limit;         // correct answers that end a limited test; -1 none
+
+// The score column of a table number: below 10 the number itself, then one
+// column per ten, and 100 and above share the last.
+constexpr int32_t Column_Of(int32_t n)
+{
+    if (n < 10)
+        return n;
+    if (n <= 99)
+        return 9 + n / 10;
+    return 19;
+}

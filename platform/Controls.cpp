@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Controls.h"
+
+#include "Forms.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include <exception>
+
+namespace {
+
+void showCriticalBox(const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+TErrorBox &errorBox()
+{
+    static TErrorBox box = showCriticalBox;
+    return box;
+}
+
+void showError(const QString &message)
+{
+    // A copy: the box may be swapped while it is open.
+    const TErrorBox box = errorBox();
+    box(Application.Title(), ErrorBoxText(message));
+}
+
+} // namespace
+
+TErrorBox SetErrorBox(TErrorBox box)
+{
+    return std::exchange(errorBox(), box ? std::move(box) : TErrorBox(showCriticalBox));
+}
+
+QString ErrorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+bool Dispatch(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const Exception &e) {
+        showError(e.Message());
+    } catch (const std::exception &e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showError(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+TControl::TControl(TForm *owner, const char *name)
+    : m_owner(owner)
+    , m_widget(owner->Handle()->findChild<QWidget *>(QLatin1StringView(name)))
+{
+    // A name missing from the form description is a build fault, not a user error.
+    if (!m_widget)
+        qFatal("The form has no widget named %s", name);
+    setObjectName(QLatin1StringView(name));
+}
+
+bool TControl::Enabled() const { return !m_widget->testAttribute(Qt::WA_ForceDisabled); }
+void TControl::SetEnabled(bool value) { m_widget->setEnabled(value); }
+bool TControl::Visible() const { return !m_widget->isHidden(); }
+void TControl::SetVisible(bool value) { m_widget->setVisible(value); }
+int TControl::Left() const { return m_widget->x(); }
+int TControl::Top() const { return m_widget->y(); }
+int TControl::Width() const { return m_widget->width(); }
+int TControl::Height() const { return m_widget->height(); }

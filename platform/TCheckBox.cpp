@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TCheckBox.h"
+
+#include <QCheckBox>
+
+TCheckBox::TCheckBox(TForm *owner, const char *name)
+    : TControl(owner, name)
+{
+    connect(widget<QCheckBox>(), &QCheckBox::clicked, this, [this] {
+        if (OnClick)
+            Dispatch([this] { OnClick(this); });
+    });
+}
+
+QString TCheckBox::Caption() const
+{
+    return widget<QCheckBox>()->text();
+}
+
+bool TCheckBox::Checked() const
+{
+    return widget<QCheckBox>()->isChecked();
+}

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Controls.h"
+
+// A one-line edit. OnKeyPress sees every typed character, Enter (13) and
+// Esc (27) included, before the edit does; setting Key to 0 swallows it.
+// Text set from code fires nothing.
+class TEdit : public TControl
+{
+public:
+    TEdit(TForm *owner, const char *name);
+
+    QString Text() const;
+    void SetText(const QString &value);
+
+    // Focuses the edit and selects its whole text. Throws
+    // EInvalidOperation when the edit is disabled or hidden.
+    void SetFocus();
+
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_resending = false;
+};

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TPanel.h"
+
+#include <QFrame>
+
+TPanel::TPanel(TForm *owner, const char *name)
+    : TControl(owner, name)
+    , m_color(clBtnFace)
+{
+    auto *frame = widget<QFrame>();
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(1);
+    frame->setAutoFillBackground(true);
+    const QVariant design = frame->property("Color");
+    SetColor(design.isValid() ? TColor(design.toUInt()) : clBtnFace);
+}
+
+void TPanel::SetColor(TColor value)
+{
+    m_color = value;
+    auto *frame = widget<QFrame>();
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(value));
+    frame->setPalette(palette);
+}

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FormFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+class TestComponents : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<FormFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void labelSizesToCaptionAndKeepsLeftEdge();
+    void clickFromCodeRunsWhateverTheState();
+    void radioClickFiresOnlyOnAnotherItem();
+    void comboChangeFiresOnUserEditsAndPicksOnly();
+    void comboClearEmptiesText();
+    void checkBoxClickSeesNewState();
+
+private:
+    std::unique_ptr<FormFixture> f;
+};
+
+void TestComponents::labelSizesToCaptionAndKeepsLeftEdge()
+{
+    TLabel &label = f->form->Lb_Yes5;
+    const QFontMetrics metrics(label.Handle()->font());
+    label.SetCaption(QStringLiteral("12345"));
+    QCOMPARE(label.Left(), 350);
+    QCOMPARE(label.Width(), metrics.horizontalAdvance(QStringLiteral("12345")));
+    const int wide = label.Width();
+    label.SetCaption(QStringLiteral("1"));
+    QCOMPARE(label.Left(), 350);
+    QVERIFY(label.Width() < wide);
+    QCOMPARE(label.Height(), metrics.height());
+}
+
+void TestComponents::clickFromCodeRunsWhateverTheState()
+{
+    int clicks = 0;
+    TBitBtn &button = f->form->bb_start; // disabled from start-up
+    button.OnClick = [&](TObject *) { ++clicks; };
+    QTest::mouseClick(button.Handle(), Qt::LeftButton);
+    QCOMPARE(clicks, 0); // a disabled button takes no mouse click
+    button.Click();
+    button.SetVisible(false);
+    button.Click();
+    QCOMPARE(clicks, 2);
+}
+
+void TestComponents::radioClickFiresOnlyOnAnotherItem()
+{
+    TRadioGroup &group = f->form->RG2;
+    QList<int> seen;
+    group.OnClick = [&](TObject *) { seen << group.ItemIndex(); };
+
+    const auto click = [&](int item) { QTest::mouseClick(group.Button(item), Qt::LeftButton, {}, QPoint(6, 8)); };
+    click(0); // already selected
+    QVERIFY(seen.isEmpty());
+    click(1);
+    QCOMPARE(seen, QList<int>{1});
+    click(1);
+    QCOMPARE(seen, QList<int>{1});
+    QTest::keyClick(group.Button(1), Qt::Key_Left); // arrows select too
+    QCOMPARE(seen, (QList<int>{1, 0}));
+    group.SetItemIndex(1); // from code: no event
+    QCOMPARE(seen, (QList<int>{1, 0}));
+    group.SetItemIndex(0);
+    QVERIFY(group.Button(0)->isChecked());
+    QCOMPARE(group.Items(), (QStringList{QStringLiteral("Умножение"), QStringLiteral("Деление")}));
+}
+
+void TestComponents::comboChangeFiresOnUserEditsAndPicksOnly()
+{
+    TComboBox &box = f->form->ComboBox2; // no handler of its own in the window
+    auto *qt = static_cast<QComboBox *>(box.Handle());
+    QStringList seen;
+    box.OnChange = [&](TObject *) { seen << box.Text(); };
+
+    box.SetText(QStringLiteral("77"));
+    box.ClearItems();
+    box.AddItem(QStringLiteral("5"));
+    QVERIFY(seen.isEmpty());
+
+    box.SetText(QString());
+    qt->setFocus();
+    QTest::keyClicks(qt, QStringLiteral("4x"));
+    QCOMPARE(seen, (QStringList{QStringLiteral("4"), QStringLiteral("4x")}));
+
+    seen.clear();
+    box.AddItem(QStringLiteral("30"));
+    qt->setCurrentIndex(1); // what a pick from the list does
+    QCOMPARE(seen, QStringList{QStringLiteral("30")});
+}
+
+void TestComponents::comboClearEmptiesText()
+{
+    TComboBox &box = f->form->ComboBox2;
+    QCOMPARE(box.Text(), QStringLiteral("9"));
+    box.ClearItems();
+    QCOMPARE(box.Text(), QString());
+    QVERIFY(box.Items().isEmpty());
+    box.AddItem(QStringLiteral("10")); // appending to an empty list leaves the text alone
+    QCOMPARE(box.Text(), QString());
+}
+
+void TestComponents::checkBoxClickSeesNewState()
+{
+    TCheckBox &box = f->form->CheckBox1;
+    QList<bool> seen;
+    box.OnClick = [&](TObject *) { seen << box.Checked(); };
+    QTest::mouseClick(box.Handle(), Qt::LeftButton);
+    QTest::keyClick(box.Handle(), Qt::Key_Space);
+    QCOMPARE(seen, (QList<bool>{true, false}));
+}
+
+QTEST_MAIN(TestComponents)
+#include "tst_components.moc"

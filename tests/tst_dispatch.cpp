@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FormFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+class TestDispatch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void escapingErrorIsShownAndProgramGoesOn_data();
+    void escapingErrorIsShownAndProgramGoesOn();
+    void realBoxIsCriticalWithOneOk();
+    void timerTicksWhileBoxIsOpen();
+};
+
+void TestDispatch::escapingErrorIsShownAndProgramGoesOn_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("convert-error") << 0 << "''abc'' is not a valid integer value.";
+    QTest::newRow("overflow") << 1 << "Integer overflow.";
+    QTest::newRow("std-exception") << 2 << "bad thing.";
+    QTest::newRow("anything-else") << 3 << "Unknown error.";
+}
+
+void TestDispatch::escapingErrorIsShownAndProgramGoesOn()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    FormFixture f;
+    int runs = 0;
+    f.form->BitBtn2.OnClick = [&](TObject *) {
+        ++runs;
+        f.form->Lb1.SetCaption(QStringLiteral("7")); // reached before the error: stays
+        switch (kind) {
+        case 0: StrToInt(QStringLiteral("abc")); break;
+        case 1: throw EIntOverflow(QStringLiteral("Integer overflow"));
+        case 2: throw std::runtime_error("bad thing");
+        default: throw 42;
+        }
+        f.form->Lb2.SetCaption(QStringLiteral("9")); // never reached
+    };
+
+    QTest::mouseClick(f.form->BitBtn2.Handle(), Qt::LeftButton);
+    QCOMPARE(f.errors, QStringList{shown});
+    QCOMPARE(f.captions, QStringList{QStringLiteral("Zarvendi")});
+    QCOMPARE(f.form->Lb1.Caption(), QStringLiteral("7"));
+    QCOMPARE(f.form->Lb2.Caption(), QStringLiteral("2"));
+
+    // The program goes on: the same button works again.
+    f.form->BitBtn2.Click();
+    QCOMPARE(runs, 2);
+    QCOMPARE(f.errors.size(), 2);
+}
+
+void TestDispatch::realBoxIsCriticalWithOneOk()
+{
+    Application.SetTitle(QStringLiteral("Zarvendi"));
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = int(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    const bool completed = Dispatch([] { throw EIntOverflow(QStringLiteral("Integer overflow")); });
+    QVERIFY(!completed);
+    QCOMPARE(caption, QStringLiteral("Zarvendi"));
+    QCOMPARE(text, QStringLiteral("Integer overflow."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, 1);
+}
+
+void TestDispatch::timerTicksWhileBoxIsOpen()
+{
+    Application.SetTitle(QStringLiteral("Zarvendi"));
+    TTimer timer("timer", 5);
+    int ticks = 0;
+    timer.OnTimer = [&](TObject *) { ++ticks; };
+    int ticksWhenOpened = -1;
+    QTimer::singleShot(0, qApp, [&] {
+        ticksWhenOpened = ticks;
+        // Closes the box once the timer has ticked a few times under it.
+        auto *closer = new QTimer(qApp);
+        QObject::connect(closer, &QTimer::timeout, qApp, [&, closer] {
+            if (ticks >= ticksWhenOpened + 3) {
+                closer->deleteLater();
+                QApplication::activeModalWidget()->close();
+            }
+        });
+        closer->start(1);
+    });
+    Dispatch([] { throw Exception(QStringLiteral("x")); });
+    QVERIFY(ticks >= ticksWhenOpened + 3);
+}
+
+QTEST_MAIN(TestDispatch)
+#include "tst_dispatch.moc"

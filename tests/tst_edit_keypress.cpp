@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FormFixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <vector>
+
+class TestEditKeyPress : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<FormFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void handlerSeesEveryKeyBeforeTheEdit();
+    void zeroedKeyIsSwallowedChangedKeyIsTyped();
+    void errorInHandlerStopsTheKey();
+    void focusFromCodeSelectsAll();
+    void focusOnDisabledOrHiddenEditFails_data();
+    void focusOnDisabledOrHiddenEditFails();
+
+private:
+    QLineEdit *rez() const { return static_cast<QLineEdit *>(f->form->ED_Rez.Handle()); }
+    std::unique_ptr<FormFixture> f;
+};
+
+void TestEditKeyPress::handlerSeesEveryKeyBeforeTheEdit()
+{
+    std::vector<std::pair<char16_t, QString>> seen;
+    f->form->ED_Rez.OnKeyPress = [&](TObject *Sender, char16_t &Key) {
+        QCOMPARE(Sender, &f->form->ED_Rez);
+        seen.emplace_back(Key, rez()->text());
+    };
+    f->form->ED_Rez.SetText(QString());
+    QTest::keyClick(rez(), Qt::Key_1);
+    QTest::sendKeyEvent(QTest::Click, rez(), Qt::Key_unknown, QStringLiteral("я"), Qt::NoModifier);
+    QTest::keyClick(rez(), Qt::Key_Return);
+    QTest::keyClick(rez(), Qt::Key_Escape);
+    QTest::keyClick(rez(), Qt::Key_Backspace);
+
+    const std::vector<std::pair<char16_t, QString>> expected{
+        {u'1', QString()}, {u'я', QStringLiteral("1")}, {13, QStringLiteral("1я")}, {27, QStringLiteral("1я")},
+        {8, QStringLiteral("1я")}};
+    QCOMPARE(seen, expected);
+    QCOMPARE(rez()->text(), QStringLiteral("1")); // every key went on to the edit
+}
+
+void TestEditKeyPress::zeroedKeyIsSwallowedChangedKeyIsTyped()
+{
+    f->form->ED_Rez.OnKeyPress = [](TObject *, char16_t &Key) {
+        if (Key == u'x')
+            Key = 0;
+        else if (Key == u'a')
+            Key = u'b';
+    };
+    f->form->ED_Rez.SetText(QString());
+    QTest::keyClicks(rez(), QStringLiteral("1x2a"));
+    QCOMPARE(rez()->text(), QStringLiteral("12b"));
+}
+
+void TestEditKeyPress::errorInHandlerStopsTheKey()
+{
+    f->form->ED_Rez.OnKeyPress = [](TObject *, char16_t &Key) {
+        if (Key == u'!')
+            throw Exception(QStringLiteral("no"));
+    };
+    f->form->ED_Rez.SetText(QString());
+    QTest::keyClicks(rez(), QStringLiteral("1!2"));
+    QCOMPARE(rez()->text(), QStringLiteral("12"));
+    QCOMPARE(f->errors, QStringList{QStringLiteral("no.")});
+}
+
+void TestEditKeyPress::focusFromCodeSelectsAll()
+{
+    f->form->ED_Rez.SetText(QStringLiteral("123"));
+    f->form->BitBtn1.Handle()->setFocus();
+    rez()->deselect();
+    f->form->ED_Rez.SetFocus();
+    QCOMPARE(QApplication::focusWidget(), rez());
+    QCOMPARE(rez()->selectedText(), QStringLiteral("123"));
+}
+
+void TestEditKeyPress::focusOnDisabledOrHiddenEditFails_data()
+{
+    QTest::addColumn<bool>("disable");
+    QTest::newRow("disabled") << true;
+    QTest::newRow("hidden") << false;
+}
+
+void TestEditKeyPress::focusOnDisabledOrHiddenEditFails()
+{
+    QFETCH(bool, disable);
+    TEdit &edit = f->form->ED_Rez;
+    if (disable)
+        edit.SetEnabled(false);
+    else
+        edit.SetVisible(false);
+    try {
+        edit.SetFocus();
+        QFAIL("no error");
+    } catch (const EInvalidOperation &e) {
+        QCOMPARE(e.Message(), QStringLiteral("Cannot focus a disabled or invisible window"));
+    }
+}
+
+QTEST_MAIN(TestEditKeyPress)
+#include "tst_edit_keypress.moc"

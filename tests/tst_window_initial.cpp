@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FormFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+namespace {
+
+QString textOf(QWidget *w)
+{
+    if (auto *x = qobject_cast<QLabel *>(w))
+        return x->text();
+    if (auto *x = qobject_cast<QLineEdit *>(w))
+        return x->text();
+    if (auto *x = qobject_cast<QAbstractButton *>(w))
+        return x->text();
+    if (auto *x = qobject_cast<QComboBox *>(w))
+        return x->currentText();
+    if (auto *x = qobject_cast<QGroupBox *>(w))
+        return x->title();
+    return QString();
+}
+
+// The windowed controls in tab order, radio groups by their selected item.
+const QStringList tabOrder{QStringLiteral("ED_Rez"), QStringLiteral("BitBtn1"), QStringLiteral("ComboBox1"),
+                          QStringLiteral("CheckBox1"), QStringLiteral("ComboBox2"), QStringLiteral("RadioGroup1_2"),
+                          QStringLiteral("BitBtn2"), QStringLiteral("bb_start"), QStringLiteral("bb_Stop"),
+                          QStringLiteral("Edit_Check"), QStringLiteral("RG2_0")};
+
+} // namespace
+
+class TestWindowInitial : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { f = std::make_unique<FormFixture>(); }
+    void cleanupTestCase() { f.reset(); }
+
+    void component_data();
+    void component();
+    void everyWidgetIsListed();
+    void windowAndState();
+    void tabOrderFollowsTheForm();
+    void supportLineStaysAtTheBottom();
+    void columnOf_data();
+    void columnOf();
+    void resetsClearBoardAndMarks_data();
+    void resetsClearBoardAndMarks();
+
+private:
+    std::unique_ptr<FormFixture> f;
+    QSet<QString> m_listed;
+};
+
+void TestWindowInitial::component_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry"); // labels size themselves: width and height -1
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fontPx");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("visible");
+
+    const auto row = [](const char *name, const char *kind, QRect geometry, const QString &text, int px,
+                        bool bold = false, bool enabled = true, bool visible = true) {
+        QTest::newRow(name) << QString::fromLatin1(kind) << geometry << text << px << bold << enabled << visible;
+    };
+    const auto label = [&](const char *name, int x, int y, const QString &text, int px, bool bold = false) {
+        row(name, "QLabel", QRect(x, y, -1, -1), text, px, bold);
+    };
+    label("Lb1", 32, 24, "2", 133);
+    label("Label2", 186, 24, "x", 133);
+    label("Lb2", 258, 24, "2", 133);
+    label("Label4", 420, 24, "=", 133);
+    row("ED_Rez", "QLineEdit", QRect(523, 24, 350, 168), "4", 133);
+    row("BitBtn1", "QPushButton", QRect(200, 198, 426, 89), "Проверка", 64);
+    label("Label13", 32, 198, "Диапазон проверки", 15, true);
+    label("Label14", 32, 222, "от", 15, true);
+    label("Label15", 121, 222, "до", 15, true);
+    row("ComboBox1", "QComboBox", QRect(32, 246, 73, 33), "2", 21);
+    row("ComboBox2", "QComboBox", QRect(121, 246, 73, 33), "9", 21);
+    row("Panel_Yes", "QFrame", QRect(632, 198, 241, 41), "", 11);
+    row("Panel_NO", "QFrame", QRect(632, 245, 241, 41), "", 11);
+    label("Label1", 32, 321, "Правильных ответов:", 16, true);
+    label("Label3", 32, 350, "Не правильных ответов:", 16, true);
+    row("CheckBox1", "QCheckBox", QRect(32, 393, 121, 17), "Включить проверку", 11);
+    row("RadioGroup1", "QGroupBox", QRect(159, 383, 147, 33), "Уровень сложности", 11, false, false);
+    row("bb_start", "QPushButton", QRect(312, 392, 75, 52), "СТАРТ", 11, false, false);
+    row("bb_Stop", "QPushButton", QRect(312, 391, 75, 61), "СТОП", 11, false, false);
+    label("Label17", 32, 434, "Ограничение", 11);
+    row("Edit_Check", "QLineEdit", QRect(159, 431, 147, 21), "", 11, false, false);
+    row("ProgressBar1", "QProgressBar", QRect(410, 399, 343, 17), "", 11);
+    row("RG2", "QGroupBox", QRect(410, 422, 343, 30), "", 11);
+    row("BitBtn2", "QPushButton", QRect(782, 375, 102, 47), "Сброс", 11);
+
+    const int lefts[] = {260, 290, 320, 350, 380, 410, 440, 470, 497, 530, 560, 590, 620, 650, 680, 710, 740, 770};
+    for (int column = 2; column <= 19; ++column) {
+        const bool high = column == 15 || column >= 17;
+        const int x = lefts[column - 2];
+        const QString header = QString::number(column <= 9 ? column : (column - 9) * 10);
+        const QByteArray headerName = "Label" + QByteArray::number(column <= 9 ? column + 3 : column + 8);
+        label(headerName.constData(), x, high ? 292 : 293, header, 16, true);
+        label(("Lb_Yes" + QByteArray::number(column)).constData(), x, high ? 320 : 321, "0", 16, true);
+        label(("Lb_no" + QByteArray::number(column)).constData(), x, high || column == 10 ? 349 : 350, "0", 16, true);
+    }
+    label("Label16", 810, 292, "Итого", 16, true);
+    label("LB_Yes_Sum", 815, 321, "0", 16, true);
+    label("LB_No_Sum", 815, 350, "0", 16, true);
+    label("Label28", 0, 472 - 11, "Техническая поддержка:  https://zarvendi.example.org ", 11);
+}
+
+void TestWindowInitial::component()
+{
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, fontPx);
+    QFETCH(bool, bold);
+    QFETCH(bool, enabled);
+    QFETCH(bool, visible);
+
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    m_listed << name;
+    auto *w = f->form->Handle()->findChild<QWidget *>(name);
+    QVERIFY(w);
+    QCOMPARE(w->metaObject()->className(), kind.toLatin1());
+    QCOMPARE(w->pos(), geometry.topLeft());
+    if (geometry.width() >= 0)
+        QCOMPARE(w->size(), geometry.size());
+    else if (name != QLatin1String("Label28"))
+        QCOMPARE(w->size(), w->sizeHint());
+    QCOMPARE(textOf(w), text);
+    QCOMPARE(w->font().pixelSize(), fontPx);
+    QCOMPARE(w->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(w->font().bold(), bold);
+    QCOMPARE(w->isEnabled(), enabled);
+    QCOMPARE(!w->isHidden(), visible);
+}
+
+void TestWindowInitial::everyWidgetIsListed()
+{
+    // 82 widgets and the timer: the form holds nothing else of its own.
+    QStringList unlisted;
+    for (QWidget *w : f->form->Handle()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!m_listed.contains(w->objectName()))
+            unlisted << w->objectName();
+    }
+    QCOMPARE(unlisted, QStringList());
+    QCOMPARE(m_listed.size(), 82);
+}
+
+void TestWindowInitial::windowAndState()
+{
+    TForm1 &form = *f->form;
+    QCOMPARE(Form1, &form);
+    QCOMPARE(form.Caption(), QStringLiteral("Изучение таблицы умножения и деления v.4 "));
+    QCOMPARE(form.ClientWidth(), 892);
+    QCOMPARE(form.ClientHeight(), 472);
+    QCOMPARE(form.Handle()->font().pixelSize(), 11);
+    QCOMPARE(form.Panel_Yes.Color(), clGreen);
+    QCOMPARE(form.Panel_NO.Color(), clRed);
+    QCOMPARE(form.Panel_Yes.Handle()->palette().color(QPalette::Window), QColor(0, 128, 0));
+    QCOMPARE(form.Panel_NO.Handle()->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(form.Label1.Handle()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QCOMPARE(form.Lb_no7.Handle()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(form.Label10.Handle()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    QCOMPARE(form.ComboBox1.Items().size(), 17);
+    QCOMPARE(form.ComboBox2.Items().size(), 18);
+    QCOMPARE(form.ComboBox2.Items().last(), QStringLiteral("100"));
+    QCOMPARE(form.RadioGroup1.ItemIndex(), 2);
+    QCOMPARE(form.RadioGroup1.Items(), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(form.RG2.ItemIndex(), 0);
+    QVERIFY(!form.CheckBox1.Checked());
+    QCOMPARE(form.ProgressBar1.Position(), 0);
+    QCOMPARE(form.ProgressBar1.Max(), 40);
+    QCOMPARE(form.Timer1.Interval(), 200);
+    QVERIFY(form.Timer1.Handle()->isActive());
+
+    // bb_Stop lies over bb_start.
+    QWidget *parent = form.Handle();
+    const QList<QObject *> stack = parent->children();
+    QVERIFY(stack.indexOf(form.bb_Stop.Handle()) > stack.indexOf(form.bb_start.Handle()));
+
+    // Focus and selection as the window first shows.
+    auto *rez = static_cast<QLineEdit *>(form.ED_Rez.Handle());
+    QCOMPARE(parent->focusWidget(), rez);
+    QCOMPARE(rez->selectedText(), QStringLiteral("4"));
+
+    QCOMPARE(Tick, 1);
+    QCOMPARE(Tick_Interval, 200);
+    QCOMPARE(Limit, -1);
+}
+
+void TestWindowInitial::tabOrderFollowsTheForm()
+{
+    // Real Tab presses, with everything enabled so that nothing is skipped.
+    FormFixture g;
+    for (TControl *c : std::initializer_list<TControl *>{&g.form->RadioGroup1, &g.form->bb_start,
+                                                          &g.form->bb_Stop, &g.form->Edit_Check})
+        c->SetEnabled(true);
+    g.form->ED_Rez.SetFocus();
+    QStringList order;
+    for (int i = 0; i < tabOrder.size(); ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->objectName().isEmpty()) // a combo box's own edit
+            focus = focus->parentWidget();
+        order << (focus ? focus->objectName() : QString());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(order.join(' '), tabOrder.join(' '));
+    QCOMPARE(QApplication::focusWidget(), g.form->ED_Rez.Handle()); // and back
+}
+
+void TestWindowInitial::supportLineStaysAtTheBottom()
+{
+    QWidget *window = f->form->Handle();
+    TLabel &support = f->form->Label28;
+    window->resize(1000, 600);
+    QCOMPARE(support.Top() + support.Height(), 600);
+    QCOMPARE(support.Left(), 0);
+    QCOMPARE(support.Width(), 1000);
+    QCOMPARE(f->form->BitBtn2.Left(), 782); // nothing else moves
+    QVERIFY(static_cast<QLabel *>(support.Handle())->alignment() & Qt::AlignRight);
+    window->resize(892, 472);
+}
+
+void TestWindowInitial::columnOf_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("column");
+    QTest::newRow("2") << 2 << 2;
+    QTest::newRow("9") << 9 << 9;
+    QTest::newRow("10") << 10 << 10;
+    QTest::newRow("19") << 19 << 10;
+    QTest::newRow("20") << 20 << 11;
+    QTest::newRow("99") << 99 << 18;
+    QTest::newRow("100") << 100 << 19;
+    QTest::newRow("1000") << 1000 << 19;
+    QTest::newRow("minus-5") << -5 << -5;
+}
+
+void TestWindowInitial::columnOf()
+{
+    QFETCH(int, table);
+    QFETCH(int, column);
+    QCOMPARE(Column_Of(table), column);
+}
+
+void TestWindowInitial::resetsClearBoardAndMarks_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("reset-button") << true;
+    QTest::newRow("form-create") << false;
+}
+
+void TestWindowInitial::resetsClearBoardAndMarks()
+{
+    QFETCH(bool, byButton);
+    FormFixture g;
+    TForm1 &form = *g.form;
+    form.Lb_Yes12.SetCaption(QStringLiteral("30"));
+    form.LB_No_Sum.SetCaption(QStringLiteral("5"));
+    Count_Yes[10] = 30;
+    Count_No[3] = 5;
+    Massiv[7][3] = 1;
+    Massiv[98][7] = 1;
+    Tick = 17;
+    Limit = 4;
+    form.Lb1.SetCaption(QStringLiteral("7"));
+
+    if (byButton)
+        QTest::mouseClick(form.BitBtn2.Handle(), Qt::LeftButton);
+    else
+        form.DoCreate();
+
+    for (int column = 2; column <= 19; ++column) {
+        QCOMPARE(form.YesLabel(column).Caption(), QStringLiteral("0"));
+        QCOMPARE(form.NoLabel(column).Caption(), QStringLiteral("0"));
+    }
+    QCOMPARE(form.LB_Yes_Sum.Caption(), QStringLiteral("0"));
+    QCOMPARE(form.LB_No_Sum.Caption(), QStringLiteral("0"));
+    QCOMPARE(SumInt(Count_Yes) + SumInt(Count_No), 0);
+    for (const auto &row : Massiv)
+        QVERIFY(std::all_of(row.begin(), row.end(), [](int32_t v) { return v == 0; }));
+    QCOMPARE(form.Lb1.Caption(), QStringLiteral("7")); // the question stays
+    QCOMPARE(Limit, 4);                                // neither touches the limit
+    QCOMPARE(Tick, byButton ? 17 : 1);
+}
+
+QTEST_MAIN(TestWindowInitial)
+#include "tst_window_initial.moc"

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "U_main.h"
+
+#include "DrillState.h"
+// The generated code names its parameter after the form, as our global is named.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "ui_U_main.h"
+#pragma GCC diagnostic pop
+
+#include <array>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+void design(QWidget *form)
+{
+    Ui::TForm1().setupUi(form);
+}
+
+struct ScoreLabels
+{
+    TLabel TForm1::*yes;
+    TLabel TForm1::*no;
+};
+
+// Score columns 2..19 in order.
+constexpr std::array<ScoreLabels, Column_Count> scoreLabels{{
+    {&TForm1::Lb_Yes2, &TForm1::Lb_no2},
+    {&TForm1::Lb_Yes3, &TForm1::Lb_no3},
+    {&TForm1::Lb_Yes4, &TForm1::Lb_no4},
+    {&TForm1::Lb_Yes5, &TForm1::Lb_no5},
+    {&TForm1::Lb_Yes6, &TForm1::Lb_no6},
+    {&TForm1::Lb_Yes7, &TForm1::Lb_no7},
+    {&TForm1::Lb_Yes8, &TForm1::Lb_no8},
+    {&TForm1::Lb_Yes9, &TForm1::Lb_no9},
+    {&TForm1::Lb_Yes10, &TForm1::Lb_no10},
+    {&TForm1::Lb_Yes11, &TForm1::Lb_no11},
+    {&TForm1::Lb_Yes12, &TForm1::Lb_no12},
+    {&TForm1::Lb_Yes13, &TForm1::Lb_no13},
+    {&TForm1::Lb_Yes14, &TForm1::Lb_no14},
+    {&TForm1::Lb_Yes15, &TForm1::Lb_no15},
+    {&TForm1::Lb_Yes16, &TForm1::Lb_no16},
+    {&TForm1::Lb_Yes17, &TForm1::Lb_no17},
+    {&TForm1::Lb_Yes18, &TForm1::Lb_no18},
+    {&TForm1::Lb_Yes19, &TForm1::Lb_no19},
+}};
+
+// Binds a handler of the form to an event.
+template<class... Args>
+auto handler(TForm1 *form, void (TForm1::*method)(TObject *, Args...))
+{
+    return [form, method](TObject *Sender, Args... args) { (form->*method)(Sender, args...); };
+}
+
+} // namespace
+
+TForm1::TForm1()
+    : TForm(design)
+{
+    AlignBottom(&Label28);
+
+    OnCreate = handler(this, &TForm1::FormCreate);
+    BitBtn2.OnClick = handler(this, &TForm1::BitBtn2Click);
+    BitBtn1.OnClick = handler(this, &TForm1::BitBtn1Click);
+    ED_Rez.OnKeyPress = handler(this, &TForm1::ED_RezKeyPress);
+    RG2.OnClick = handler(this, &TForm1::RG2Click);
+    ComboBox1.OnChange = handler(this, &TForm1::ComboBox1Change);
+    CheckBox1.OnClick = handler(this, &TForm1::CheckBox1Click);
+    RadioGroup1.OnClick = handler(this, &TForm1::RadioGroup1Click);
+    bb_start.OnClick = handler(this, &TForm1::bb_startClick);
+    bb_Stop.OnClick = handler(this, &TForm1::bb_StopClick);
+    Edit_Check.OnKeyPress = handler(this, &TForm1::Edit_CheckKeyPress);
+    Timer1.OnTimer = handler(this, &TForm1::Timer1Timer);
+}
+
+TLabel &TForm1::YesLabel(int32_t column)
+{
+    return this->*scoreLabels.at(size_t(column - First_Column)).yes;
+}
+
+TLabel &TForm1::NoLabel(int32_t column)
+{
+    return this->*scoreLabels.at(size_t(column - First_Column)).no;
+}
