@@ -6,7 +6,11 @@
 #include "SysUtils.h"
 #include "U_main.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 
@@ -40,6 +44,25 @@ public:
         SetBeep(m_oldBeep);
     }
 
+    // The learner's ways in: typing into the answer field, then Enter.
+    void type(const QString &text);
+    void answer(const QString &text)
+    {
+        type(text);
+        QTest::keyClick(form->ED_Rez.Handle(), Qt::Key_Return);
+    }
+    QString rightAnswer() const
+    {
+        const int a = form->Lb1.Caption().toInt();
+        const int b = form->Lb2.Caption().toInt();
+        return QString::number(form->RG2.ItemIndex() == 0 ? a * b : a / b);
+    }
+    // Replaces the text of a range box the way a learner does: select all, type.
+    void typeInto(TComboBox &box, const QString &text);
+    // A click on a drill mode's item, on its round button.
+    void pickMode(int item) { QTest::mouseClick(form->RG2.Button(item), Qt::LeftButton, {}, QPoint(6, 8)); }
+    QString question() const { return form->Lb1.Caption() + QLatin1Char(',') + form->Lb2.Caption(); }
+
     std::unique_ptr<TForm1> form;
     QStringList errors;
     QStringList captions;
@@ -49,3 +72,24 @@ private:
     TErrorBox m_oldBox;
     std::function<void()> m_oldBeep;
 };
+
+// Each character as its own key event, so the edit's key handler sees it.
+inline void FormFixture::type(const QString &text)
+{
+    QWidget *edit = form->ED_Rez.Handle();
+    static_cast<QLineEdit *>(edit)->clear();
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+inline void FormFixture::typeInto(TComboBox &box, const QString &text)
+{
+    QLineEdit *edit = static_cast<QComboBox *>(box.Handle())->lineEdit();
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        return;
+    }
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}

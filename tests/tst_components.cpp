@@ -60,12 +60,11 @@ void TestComponents::radioClickFiresOnlyOnAnotherItem()
     QList<int> seen;
     group.OnClick = [&](TObject *) { seen << group.ItemIndex(); };
 
-    const auto click = [&](int item) { QTest::mouseClick(group.Button(item), Qt::LeftButton, {}, QPoint(6, 8)); };
-    click(0); // already selected
+    f->pickMode(0); // already selected
     QVERIFY(seen.isEmpty());
-    click(1);
+    f->pickMode(1);
     QCOMPARE(seen, QList<int>{1});
-    click(1);
+    f->pickMode(1);
     QCOMPARE(seen, QList<int>{1});
     QTest::keyClick(group.Button(1), Qt::Key_Left); // arrows select too
     QCOMPARE(seen, (QList<int>{1, 0}));

@@ -2,10 +2,109 @@
 // TForm1's timed test: its controls and the countdown.
 #include "U_main.h"
 
-void TForm1::Timer1Timer(TObject *) {}
-void TForm1::CheckBox1Click(TObject *) {}
-void TForm1::RadioGroup1Click(TObject *) {}
-void TForm1::bb_startClick(TObject *) {}
-void TForm1::bb_StopClick(TObject *) {}
-void TForm1::Edit_CheckKeyPress(TObject *, char16_t &) {}
-void TForm1::Stop_Test() {}
+#include "Countdown.h"
+#include "DrillState.h"
+#include "SysUtils.h"
+
+void TForm1::CheckBox1Click(TObject *)
+{
+    Tick = 1;
+    Timer1.SetInterval(0);
+    if (CheckBox1.Checked()) {
+        RadioGroup1.SetEnabled(true);
+        bb_start.SetEnabled(true);
+        bb_Stop.SetEnabled(true);
+        bb_Stop.SetVisible(false);
+        bb_start.SetVisible(true);
+        Edit_Check.SetEnabled(true);
+    } else {
+        RadioGroup1.SetEnabled(false);
+        bb_start.SetEnabled(false);
+        bb_Stop.SetEnabled(false);
+        Edit_Check.SetEnabled(false);
+    }
+}
+
+void TForm1::RadioGroup1Click(TObject *)
+{
+    Tick_Interval = Level_Intervals.at(size_t(RadioGroup1.ItemIndex()));
+    ED_Rez.SetFocus();
+}
+
+void TForm1::bb_startClick(TObject *)
+{
+    Timer1.SetInterval(Tick_Interval);
+    bb_start.SetVisible(false);
+    bb_Stop.SetVisible(true);
+    ED_Rez.SetFocus();
+    if (Edit_Check.Text().isEmpty()) {
+        bb_Stop.SetEnabled(true);
+        Limit = -1;
+        return;
+    }
+    try {
+        Limit = StrToInt(Edit_Check.Text());
+        bb_Stop.SetEnabled(false);
+        ComboBox1.SetEnabled(false);
+        ComboBox2.SetEnabled(false);
+        BitBtn2.SetEnabled(false);
+        CheckBox1.SetEnabled(false);
+        RadioGroup1.SetEnabled(false);
+        Edit_Check.SetEnabled(false);
+        Clear_LB();
+    } catch (const Exception &) {
+        // A limit that is not a number means no limit, without a word.
+        bb_Stop.SetEnabled(true);
+        Limit = -1;
+    }
+}
+
+void TForm1::bb_StopClick(TObject *)
+{
+    Timer1.SetInterval(0);
+    bb_start.SetVisible(true);
+    bb_Stop.SetVisible(false);
+    ED_Rez.SetFocus();
+    Limit = -1;
+}
+
+void TForm1::Stop_Test()
+{
+    Timer1.SetInterval(0);
+    bb_start.SetVisible(true);
+    bb_Stop.SetVisible(false);
+    ED_Rez.SetFocus();
+    Limit = -1;
+    ComboBox1.SetEnabled(true);
+    ComboBox2.SetEnabled(true);
+    BitBtn2.SetEnabled(true);
+    CheckBox1.SetEnabled(true);
+    RadioGroup1.SetEnabled(true);
+    Edit_Check.SetEnabled(true);
+}
+
+void TForm1::Edit_CheckKeyPress(TObject *, char16_t &Key)
+{
+    if (Key == 13)
+        bb_start.Click();
+}
+
+void TForm1::Timer1Timer(TObject *)
+{
+    if (!CheckBox1.Checked())
+        return;
+    if (Tick <= Last_Step) {
+        ProgressBar1.SetPosition(Tick);
+        Tick = Tick + 1;
+        return;
+    }
+    const int32_t correct = StrToInt(LB_Yes_Sum.Caption());
+    if (correct == Limit) {
+        Stop_Test();
+        return;
+    }
+    Timer1.SetInterval(0);
+    Timer1.SetInterval(Tick_Interval);
+    Tick = 1;
+    Check_Rez();
+}

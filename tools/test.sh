@@ -1,8 +1,18 @@
 #!/bin/sh
-# Installs what is needed, builds the program and its tests, and runs them.
+# Installs what is needed, builds the program and its tests, and runs them:
+# once as built for use, once under AddressSanitizer and UBSan.
 set -e
 cd "$(dirname "$0")/.."
 sh tools/deps.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure
+
+# Leak reports are off: the font and platform libraries keep caches for the
+# life of the process, which LeakSanitizer counts as leaks.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZARVENDI_SANITIZE=ON
+cmake --build build-sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure

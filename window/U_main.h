@@ -139,3 +139,6 @@ private:
 };
 
 extern TForm1 *Form1;
+
+// What a check says of a range the drill cannot ask from.
+extern const QString Range_Error;

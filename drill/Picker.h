@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "DrillState.h"
+
+struct TQuestion
+{
+    int32_t table;  // from the range
+    int32_t factor; // 2..9
+};
+
+// Draws a question of the range lower..upper not yet asked in this cycle
+// and marks it. When every question of the range is asked, all marks are
+// cleared and a new cycle begins. Needs a sound range (Range_Is_Sound).
+TQuestion Pick_Question(TMassiv &massiv, int32_t lower, int32_t upper);
+
+// The ranges the picker can serve: 2 <= lower <= upper <= 100.
+constexpr bool Range_Is_Sound(int32_t lower, int32_t upper)
+{
+    return Min_Table <= lower && lower <= upper && upper <= Max_Table;
+}
