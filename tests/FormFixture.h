@@ -61,6 +61,13 @@ public:
     void typeInto(TComboBox &box, const QString &text);
     // A click on a drill mode's item, on its round button.
     void pickMode(int item) { QTest::mouseClick(form->RG2.Button(item), Qt::LeftButton, {}, QPoint(6, 8)); }
+    // One tick of the countdown timer, as the event loop would deliver it.
+    void tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            Dispatch([this] { form->Timer1.OnTimer(&form->Timer1); });
+    }
+    void click(TControl &control) { QTest::mouseClick(control.Handle(), Qt::LeftButton); }
     QString question() const { return form->Lb1.Caption() + QLatin1Char(',') + form->Lb2.Caption(); }
 
     std::unique_ptr<TForm1> form;
