@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tens of thousands of random learner actions on the real window, with the
-// drill's invariants checked after each one.
+// Tens of thousands of random learner actions on the real window, timed test
+// and countdown included, with the drill's invariants checked after each one.
 #include "FormFixture.h"
 #include "Picker.h"
 
-#include <QCheckBox>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -92,8 +91,24 @@ void TestRobustness::act(int kind)
     case 9:
         f->typeInto(form.ComboBox2, randomBound());
         break;
-    default:
+    case 10:
         QTest::keyClick(form.ED_Rez.Handle(), Qt::Key_Escape);
+        break;
+    case 11:
+        f->click(form.CheckBox1);
+        break;
+    case 12:
+        QTest::mouseClick(form.RadioGroup1.Button(int(m_random.bounded(4))), Qt::LeftButton, {}, QPoint(6, 8));
+        break;
+    case 13: // a limit typed, Enter
+        static_cast<QLineEdit *>(form.Edit_Check.Handle())->setText(randomBound());
+        QTest::keyClick(form.Edit_Check.Handle(), Qt::Key_Return);
+        break;
+    case 14:
+        f->click(form.bb_Stop);
+        break;
+    default: // a question's worth of ticks, up to its time-out
+        f->tick(int(m_random.bounded(1, 42)));
         break;
     }
 }
@@ -120,6 +135,8 @@ void TestRobustness::checkInvariants(int step, const TMassiv &before, const QStr
     const QString question = f->question();
     if (question == questionBefore || question == QLatin1String("2,2"))
         return;
+    QVERIFY2(Tick >= 1 && Tick <= 41, where);
+
     // A new question: drawn from the range read by that check, fresh in its cycle.
     QVERIFY2(boundsOk && Range_Is_Sound(lower, upper), where);
     const bool division = form.RG2.ItemIndex() == 1;
@@ -141,7 +158,7 @@ void TestRobustness::randomActionsKeepInvariants()
         int32_t upper = 0;
         const bool boundsOk = TryStrToInt(f->form->ComboBox1.Text(), lower)
             && TryStrToInt(f->form->ComboBox2.Text(), upper);
-        act(int(m_random.bounded(11)));
+        act(int(m_random.bounded(16)));
         checkInvariants(step, before, questionBefore, lower, upper, boundsOk);
         if (QTest::currentTestFailed())
             return;
