@@ -17,8 +17,11 @@ TPanel::TPanel(TForm *owner, const char *name)
 
 void TPanel::SetColor(TColor value)
 {
-    m_color = value;
     auto *frame = widget<QFrame>();
+    // A palette change repolishes the widget; skip it when nothing changes.
+    if (value == m_color && frame->testAttribute(Qt::WA_SetPalette))
+        return;
+    m_color = value;
     QPalette palette = frame->palette();
     palette.setColor(QPalette::Window, ColorToQColor(value));
     frame->setPalette(palette);

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowProbe.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+long long nowNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+long long cpuUs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000LL + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+}
+
+long peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(int idleSeconds) : m_idleSeconds(idleSeconds) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_seen)
+            return false;
+        m_seen = true;
+        std::printf("first_frame_ns %lld\n", nowNs());
+        // Once the frame is out; the peak is read after it.
+        QTimer::singleShot(0, this, [this] {
+            std::printf("peak_rss_kb %ld\n", peakRssKb());
+            if (m_idleSeconds <= 0) {
+                std::fflush(stdout);
+                QApplication::quit();
+                return;
+            }
+            // Let start-up settle before the idle measurement.
+            QTimer::singleShot(2000, this, [this] {
+                const long long start = cpuUs();
+                QTimer::singleShot(m_idleSeconds * 1000, this, [this, start] {
+                    std::printf("idle_cpu_us %lld over_s %d\n", cpuUs() - start, m_idleSeconds);
+                    std::fflush(stdout);
+                    QApplication::quit();
+                });
+            });
+        });
+        return false;
+    }
+
+private:
+    int m_idleSeconds;
+    bool m_seen = false;
+};
+
+} // namespace
+
+int RunProbe(QWidget *window, const std::function<void()> &show, int argc, char *argv[])
+{
+    int idle = 0;
+    bool focused = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--idle") && i + 1 < argc)
+            idle = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--focused"))
+            focused = true;
+    }
+    FirstPaint probe(idle);
+    window->installEventFilter(&probe);
+    if (!focused)
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    if (focused) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+    return QApplication::exec();
+}

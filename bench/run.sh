@@ -1,0 +1,22 @@
+#!/bin/sh
+# Builds and runs the benchmarks. Takes about 12 minutes (the slowest
+# countdown level alone is 20 x 16.4 s); --quick shortens every run.
+set -e
+cd "$(dirname "$0")/.."
+sh tools/deps.sh
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -qq --no-install-recommends xvfb xauth >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build-bench -j"$(nproc)" --target benchmarks
+b=build-bench/bench
+quick=""
+questions=20
+if [ "$1" = "--quick" ]; then quick="--quick"; questions=3; fi
+
+echo "== window start-up, memory and idle CPU (Xvfb)"
+xvfb-run -a -s "-screen 0 1280x800x24" "$b/bench_startup" $quick
+echo "== one answer check"
+"$b/bench_check"
+echo "== countdown time-outs, real timer ($questions questions per level, levels side by side)"
+for level in 1 2 3 4; do "$b/bench_countdown" "$level" "$questions" & done
+wait
