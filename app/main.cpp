@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zarvendi.png")));
-    QApplication::setDesktopFileName(QStringLiteral("zarvendi"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.zarvendi"));
 
     Application.Initialize();
     Application.MainFormOnTaskBar = true;

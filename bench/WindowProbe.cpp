@@ -2,11 +2,10 @@
 #include "WindowProbe.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,11 +20,19 @@ long long nowNs()
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
+// CPU time of every thread, in microseconds, from the scheduler's own
+// nanosecond count: rusage is sampled at the tick and too coarse for an
+// idle window.
 long long cpuUs()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000LL + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+    long long ns = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task) + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').first().toLongLong();
+    }
+    return ns / 1000;
 }
 
 long peakRssKb()

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -21,7 +22,7 @@ int main(int argc, char *argv[])
     form.ComboBox1.SetText(QStringLiteral("2"));
     form.ComboBox2.SetText(QStringLiteral("100"));
 
-    constexpr int cycles = 10;
+    const int cycles = argc > 1 ? std::atoi(argv[1]) : 10;
     constexpr int perCycle = 99 * 8;
     std::vector<double> us;
     us.reserve(cycles * perCycle);

@@ -27,15 +27,10 @@ long long nowNs()
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-Run runOnce(const QString &program, const QStringList &args)
+Run parse(const QByteArray &output, long long spawned)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const long long spawned = nowNs();
-    p.start(program, args);
-    p.waitForFinished(-1);
     Run run;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : output.split('\n')) {
         const QList<QByteArray> f = line.split(' ');
         if (f.value(0) == "first_frame_ns")
             run.startMs = double(f.value(1).toLongLong() - spawned) / 1e6;
@@ -45,6 +40,29 @@ Run runOnce(const QString &program, const QStringList &args)
             run.idlePercent = f.value(1).toDouble() / (f.value(3).toDouble() * 1e6) * 100.0;
     }
     return run;
+}
+
+Run runOnce(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const long long spawned = nowNs();
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return parse(p.readAllStandardOutput(), spawned);
+}
+
+// Both at once, so that they share whatever else the machine is doing.
+std::pair<Run, Run> runSideBySide(const QString &a, const QString &b, const QStringList &args)
+{
+    QProcess pa, pb;
+    pa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    pb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    pa.start(a, args);
+    pb.start(b, args);
+    pa.waitForFinished(-1);
+    pb.waitForFinished(-1);
+    return {parse(pa.readAllStandardOutput(), 0), parse(pb.readAllStandardOutput(), 0)};
 }
 
 double median(std::vector<double> v)
@@ -87,15 +105,22 @@ int main(int argc, char *argv[])
     verdict("start to first frame", median(ourStart), median(bareStart), 1.15, "ms");
     verdict("peak resident memory", median(ourRss), median(bareRss), 1.10, "MB");
 
+    const int idleRepeats = args.contains(QStringLiteral("--quick")) ? 1 : 3;
     for (const bool focused : {false, true}) {
         QStringList idle{QStringLiteral("--idle"), QString::number(idleSeconds)};
         if (focused)
             idle << QStringLiteral("--focused");
-        const Run a = runOnce(real, idle);
-        const Run b = runOnce(bare, idle);
+        std::vector<double> ours, floor;
+        for (int i = 0; i < idleRepeats; ++i) {
+            // Only one window can hold the focus, so focused runs take turns.
+            const auto [a, b] = focused ? std::pair{runOnce(real, idle), runOnce(bare, idle)}
+                                        : runSideBySide(real, bare, idle);
+            ours.push_back(a.idlePercent);
+            floor.push_back(b.idlePercent);
+        }
         const QByteArray what = QByteArray("idle CPU, ") + (focused ? "focused" : "unfocused") + ", "
-            + QByteArray::number(idleSeconds) + " s";
-        verdict(what.constData(), a.idlePercent, b.idlePercent, 1.10, "%");
+            + QByteArray::number(idleRepeats) + " x " + QByteArray::number(idleSeconds) + " s";
+        verdict(what.constData(), median(ours), median(floor), 1.10, "%");
     }
     return 0;
 }

@@ -3,21 +3,23 @@
 
 #include "Random.h"
 
-#include <algorithm>
 #include <cassert>
+#include <cstddef>
 
 namespace {
 
-// A fresh look at the range after every miss; only whether anything is
-// left matters, so it stops at the first question not yet asked.
+// A fresh look at the range after every miss. Cells are 0 or 1, so the
+// range is used up when their AND is 1; a plain loop without an early exit
+// lets the compiler vectorise it, which matters on the last question of a
+// large range, where nearly every pass misses.
 bool rangeUsedUp(const TMassiv &massiv, int32_t lower, int32_t upper)
 {
+    int32_t all = 1;
     for (int32_t table = lower; table <= upper; ++table) {
-        const auto &row = massiv[size_t(table - Min_Table)];
-        if (std::find(row.begin(), row.end(), 0) != row.end())
-            return false;
+        for (int32_t cell : massiv[std::size_t(table - Min_Table)])
+            all &= cell;
     }
-    return true;
+    return all != 0;
 }
 
 } // namespace
@@ -40,7 +42,7 @@ TQuestion Pick_Question(TMassiv &massiv, int32_t lower, int32_t upper)
             factor = int32_t(Random_Below(10));
         while (factor < Min_Factor);
 
-        int32_t &cell = massiv[size_t(table - Min_Table)][size_t(factor - Min_Factor)];
+        int32_t &cell = massiv[std::size_t(table - Min_Table)][std::size_t(factor - Min_Factor)];
         if (cell == 0) {
             cell = 1;
             return {table, factor};

@@ -10,9 +10,20 @@
 
 namespace {
 
+// Laying out a message of a megabyte (a pasted text quoted back) freezes the
+// box for seconds; beyond a screenful its middle is left out.
+QString shownText(const QString &text)
+{
+    constexpr qsizetype head = 600;
+    constexpr qsizetype tail = 200;
+    if (text.size() <= head + tail + 1)
+        return text;
+    return text.left(head) + QChar(u'…') + text.right(tail);
+}
+
 void showCriticalBox(const QString &caption, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, caption, shownText(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 

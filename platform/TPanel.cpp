@@ -25,4 +25,6 @@ void TPanel::SetColor(TColor value)
     QPalette palette = frame->palette();
     palette.setColor(QPalette::Window, ColorToQColor(value));
     frame->setPalette(palette);
+    // The colour alone says nothing to a screen reader.
+    frame->setAccessibleDescription(value == clBtnFace ? QStringLiteral("погашен") : QStringLiteral("горит"));
 }

@@ -5,7 +5,8 @@
 #include "Graphics.h"
 
 // A raised panel that paints its own colour whatever the widget style. Its
-// design colour is the form's "Color" property.
+// design colour is the form's "Color" property. Screen readers hear whether
+// it is lit (any colour but the window's own).
 class TPanel : public TControl
 {
 public:

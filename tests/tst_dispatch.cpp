@@ -18,6 +18,7 @@ private Q_SLOTS:
     void escapingErrorIsShownAndProgramGoesOn();
     void realBoxIsCriticalWithOneOk();
     void timerTicksWhileBoxIsOpen();
+    void hugeMessageBoxOpensAtOnce();
 };
 
 void TestDispatch::escapingErrorIsShownAndProgramGoesOn_data()
@@ -104,6 +105,23 @@ void TestDispatch::timerTicksWhileBoxIsOpen()
     });
     Dispatch([] { throw Exception(QStringLiteral("x")); });
     QVERIFY(ticks >= ticksWhenOpened + 3);
+}
+
+void TestDispatch::hugeMessageBoxOpensAtOnce()
+{
+    // A megabyte pasted into a range box comes back quoted in the message.
+    const QString text = QString(1 << 20, QChar(u'7')) + QStringLiteral("x");
+    QString shown;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        box->close();
+    });
+    Dispatch([&] { StrToInt(text); });
+    QVERIFY(shown.startsWith(QStringLiteral("''777")));
+    QVERIFY(shown.endsWith(QStringLiteral("77x'' is not a valid integer value.")));
+    QVERIFY(shown.size() < 1000); // laying out the whole megabyte froze the box for seconds
 }
 
 QTEST_MAIN(TestDispatch)

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Checks what the program ships besides itself: the desktop entry and
+# AppStream metainfo validate, the Debian package holds every file in its
+# standard place, and the Windows resource script still compiles.
+# Takes the build folder (default: build).
+set -e
+cd "$(dirname "$0")/.."
+build=${1:-build}
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -qq --no-install-recommends desktop-file-utils appstream dpkg-dev file \
+  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev >/dev/null
+
+desktop-file-validate resources/org.example.zarvendi.desktop
+appstreamcli validate --no-net --explain resources/org.example.zarvendi.metainfo.xml
+
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/zarvendi_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/zarvendi \
+         ./usr/share/applications/org.example.zarvendi.desktop \
+         ./usr/share/metainfo/org.example.zarvendi.metainfo.xml \
+         ./usr/share/icons/hicolor/32x32/apps/zarvendi.png; do
+  echo "$contents" | grep -q " $f\$" || { echo "package lacks $f"; exit 1; }
+done
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "package does not depend on Qt Widgets"; exit 1; }
+echo "package ok: $deb"
+
+x86_64-w64-mingw32-windres -I resources resources/zarvendi.rc -O coff -o "$build/zarvendi.res"
+echo "Windows resources ok"
