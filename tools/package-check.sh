@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -qq --no-install-recommends desktop-file-utils appstream dpkg-dev file \
-  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev >/dev/null
+  binutils binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev cpp >/dev/null
 
 desktop-file-validate resources/org.example.zarvendi.desktop
 appstreamcli validate --no-net --explain resources/org.example.zarvendi.metainfo.xml
@@ -25,5 +25,9 @@ done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "package does not depend on Qt Widgets"; exit 1; }
 echo "package ok: $deb"
 
-x86_64-w64-mingw32-windres -I resources resources/zarvendi.rc -O coff -o "$build/zarvendi.res"
+# The host's preprocessor stands in for MinGW's compiler, which is not needed otherwise.
+x86_64-w64-mingw32-windres --preprocessor=cpp --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED \
+  --preprocessor-arg=-D_WIN32 --preprocessor-arg=-D_WIN64 -I /usr/share/mingw-w64/include -I resources \
+  resources/zarvendi.rc -O coff -o "$build/zarvendi.res"
+strings -el "$build/zarvendi.res" | grep -q '^2\.0\.0\.0$' || { echo "version record lacks ProductVersion"; exit 1; }
 echo "Windows resources ok"
