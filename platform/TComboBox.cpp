@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -30,6 +31,7 @@ TComboBox::TComboBox(TForm *owner, const char *name)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert); // Enter must not grow the list
     box->setMaxVisibleItems(8);
+    box->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     box->completer()->setCompletionMode(QCompleter::InlineCompletion);
     box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     connect(box, &QComboBox::editTextChanged, this, [this] {

@@ -7,10 +7,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <limits>
+
 TEdit::TEdit(TForm *owner, const char *name)
     : TControl(owner, name)
 {
-    widget<QLineEdit>()->installEventFilter(this);
+    auto *edit = widget<QLineEdit>();
+    edit->setMaxLength(std::numeric_limits<int>::max()); // any length, as typed or pasted
+    edit->installEventFilter(this);
 }
 
 QString TEdit::Text() const

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void handlerSeesEveryKeyBeforeTheEdit();
     void zeroedKeyIsSwallowedChangedKeyIsTyped();
     void errorInHandlerStopsTheKey();
+    void textHasNoLengthLimit();
     void focusFromCodeSelectsAll();
     void focusOnDisabledOrHiddenEditFails_data();
     void focusOnDisabledOrHiddenEditFails();
@@ -70,6 +71,15 @@ void TestEditKeyPress::errorInHandlerStopsTheKey()
     QTest::keyClicks(rez(), QStringLiteral("1!2"));
     QCOMPARE(rez()->text(), QStringLiteral("12"));
     QCOMPARE(f->errors, QStringList{QStringLiteral("no.")});
+}
+
+void TestEditKeyPress::textHasNoLengthLimit()
+{
+    const QString megabyte(1 << 20, QChar(u'7'));
+    f->form->ED_Rez.SetText(megabyte);
+    QCOMPARE(f->form->ED_Rez.Text().size(), megabyte.size());
+    f->form->ComboBox2.SetText(megabyte);
+    QCOMPARE(f->form->ComboBox2.Text().size(), megabyte.size());
 }
 
 void TestEditKeyPress::focusFromCodeSelectsAll()
