@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 
 #include <limits>
 #include <utility>
@@ -22,6 +23,20 @@ private:
     bool m_old;
 };
 
+// List rows of the height the form asks for.
+class RowHeight : public QStyledItemDelegate
+{
+public:
+    RowHeight(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    int m_height;
+};
+
 } // namespace
 
 TComboBox::TComboBox(TForm *owner, const char *name)
@@ -32,6 +47,8 @@ TComboBox::TComboBox(TForm *owner, const char *name)
     box->setInsertPolicy(QComboBox::NoInsert); // Enter must not grow the list
     box->setMaxVisibleItems(8);
     box->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    if (const int height = box->property("ItemHeight").toInt(); height > 0)
+        box->setItemDelegate(new RowHeight(height, box));
     box->completer()->setCompletionMode(QCompleter::InlineCompletion);
     box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     connect(box, &QComboBox::editTextChanged, this, [this] {

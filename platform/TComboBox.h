@@ -4,7 +4,8 @@
 #include "Controls.h"
 
 // An editable drop-down list: any text may be typed, completed to the first
-// item that begins with it. OnChange fires on every edit of the text by the
+// item that begins with it; the list shows 8 rows, as high as the form's
+// "ItemHeight" property says. OnChange fires on every edit of the text by the
 // user and on a pick from the list, never on changes made from code.
 class TComboBox : public TControl
 {

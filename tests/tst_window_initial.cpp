@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -174,6 +175,12 @@ void TestWindowInitial::windowAndState()
     QCOMPARE(form.ComboBox1.Items().size(), 17);
     QCOMPARE(form.ComboBox2.Items().size(), 18);
     QCOMPARE(form.ComboBox2.Items().last(), QStringLiteral("100"));
+    for (TComboBox *box : {&form.ComboBox1, &form.ComboBox2}) {
+        auto *qt = static_cast<QComboBox *>(box->Handle());
+        QCOMPARE(qt->maxVisibleItems(), 8);
+        QCOMPARE(qt->view()->sizeHintForRow(0), 25);
+        QCOMPARE(qt->insertPolicy(), QComboBox::NoInsert);
+    }
     QCOMPARE(form.RadioGroup1.ItemIndex(), 2);
     QCOMPARE(form.RadioGroup1.Items(), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(form.RG2.ItemIndex(), 0);
