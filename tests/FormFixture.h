@@ -14,6 +14,16 @@
 
 #include <memory>
 
+// How many questions are marked as asked.
+inline int marks()
+{
+    int n = 0;
+    for (const auto &row : Massiv)
+        for (int32_t cell : row)
+            n += cell;
+    return n;
+}
+
 // A fresh window as the program makes it, with the error box and the beep
 // recorded instead of shown and sounded. Random_State and Limit are reset
 // too: a run starts with them so, and tests must not depend on each other.

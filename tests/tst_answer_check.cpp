@@ -3,19 +3,6 @@
 
 #include <QTest>
 
-namespace {
-
-int marks()
-{
-    int n = 0;
-    for (const auto &row : Massiv)
-        for (int32_t cell : row)
-            n += cell;
-    return n;
-}
-
-} // namespace
-
 class TestAnswerCheck : public QObject
 {
     Q_OBJECT

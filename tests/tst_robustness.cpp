@@ -14,14 +14,6 @@ namespace {
 constexpr quint32 seed = 20261215;
 constexpr int actions = 30000;
 
-int marks()
-{
-    int n = 0;
-    for (const auto &row : Massiv)
-        for (int32_t cell : row)
-            n += cell;
-    return n;
-}
 
 } // namespace
 

@@ -294,8 +294,7 @@ void TestWindowInitial::resetsClearBoardAndMarks()
     QCOMPARE(form.LB_Yes_Sum.Caption(), QStringLiteral("0"));
     QCOMPARE(form.LB_No_Sum.Caption(), QStringLiteral("0"));
     QCOMPARE(SumInt(Count_Yes) + SumInt(Count_No), 0);
-    for (const auto &row : Massiv)
-        QVERIFY(std::all_of(row.begin(), row.end(), [](int32_t v) { return v == 0; }));
+    QCOMPARE(marks(), 0);
     QCOMPARE(form.Lb1.Caption(), QStringLiteral("7")); // the question stays
     QCOMPARE(Limit, 4);                                // neither touches the limit
     QCOMPARE(Tick, byButton ? 17 : 1);
