@@ -92,7 +92,9 @@ void TestRobustness::act(int kind)
     case 12:
         QTest::mouseClick(form.RadioGroup1.Button(int(m_random.bounded(4))), Qt::LeftButton, {}, QPoint(6, 8));
         break;
-    case 13: // a limit typed, Enter
+    case 13: // a limit typed, Enter; a disabled field takes no keys
+        if (!form.Edit_Check.Enabled())
+            break;
         static_cast<QLineEdit *>(form.Edit_Check.Handle())->setText(randomBound());
         QTest::keyClick(form.Edit_Check.Handle(), Qt::Key_Return);
         break;

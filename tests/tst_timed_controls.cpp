@@ -71,7 +71,7 @@ void TestTimedControls::fire(const QString &event, const QString &limitText)
         QTest::keyClick(form.ED_Rez.Handle(), Qt::Key_Escape);
     } else if (event == QLatin1String("enter-in-limit")) {
         limit->setText(limitText);
-        QTest::keyClick(limit, Qt::Key_Return); // reaches the handler even while the field is disabled
+        QTest::keyClick(limit, Qt::Key_Return);
     } else if (event == QLatin1String("esc-then-enter-in-limit")) {
         QTest::keyClick(form.ED_Rez.Handle(), Qt::Key_Escape);
         limit->setText(limitText);
@@ -117,8 +117,6 @@ void TestTimedControls::transitions_data()
         << "switch=one level=e limit=e start=Eh stop=eV range=ee reset=e timer=200 Limit=3 Tick=17 Tick_Interval=200";
     QTest::newRow("limited-esc") << "Limited" << "esc" << ""
         << "switch=onE level=E limit=E start=EV stop=eh range=EE reset=E timer=0 Limit=-1 Tick=17 Tick_Interval=200";
-    QTest::newRow("limited-enter-in-limit") << "Limited" << "enter-in-limit" << ""
-        << "switch=one level=e limit=e start=Eh stop=EV range=ee reset=e timer=200 Limit=-1 Tick=17 Tick_Interval=200";
     QTest::newRow("off-esc") << "Off" << "esc" << ""
         << "switch=offE level=E limit=E start=eV stop=eh range=EE reset=E timer=0 Limit=-1 Tick=1 Tick_Interval=200";
     QTest::newRow("off-esc-then-enter-in-limit-empty") << "Off" << "esc-then-enter-in-limit" << ""
