@@ -102,8 +102,9 @@ void TForm1::Check_Rez()
     if (!Range_Is_Sound(lower, upper))
         throw Exception(Range_Error);
 
+    // An empty field, or anything that is not a number, answers 0.
     int32_t answer = 0;
-    if (!ED_Rez.Text().isEmpty() && !TryStrToInt(ED_Rez.Text(), answer))
+    if (!TryStrToInt(ED_Rez.Text(), answer))
         answer = 0;
 
     bool correct = false;
