@@ -4,6 +4,7 @@
 #include "Forms.h"
 
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <exception>
@@ -33,10 +34,17 @@ TErrorBox &errorBox()
     return box;
 }
 
+// The box runs a loop of its own, in which timer ticks go on; an error one
+// of them raises would open a box inside the box, without end.
+bool boxOpen = false;
+
 void showError(const QString &message)
 {
+    if (boxOpen)
+        return;
     // A copy: the box may be swapped while it is open.
     const TErrorBox box = errorBox();
+    const QScopedValueRollback open(boxOpen, true);
     box(Application.Title(), ErrorBoxText(message));
 }
 

@@ -52,6 +52,7 @@ using TKeyPressEvent = std::function<void(TObject *Sender, char16_t &Key)>;
 
 // Runs one event handler. Whatever it throws stops here and is shown in the
 // error box; nothing thrown ever reaches Qt. Returns false when it threw.
+// While a box is open, a further error is not shown in a box of its own.
 bool Dispatch(const std::function<void()> &handler);
 
 // The box every escaping error ends in. Tests swap it to record the text

@@ -20,7 +20,8 @@ private Q_SLOTS:
     void firstTickAfterSelfEndedTestIsTimeOut_data();
     void firstTickAfterSelfEndedTestIsTimeOut();
     void modeSwitchRestartsTheCountTowardsTheLimit();
-    void rangeErrorRecursAtEveryTimeOut();
+    void refusedTimeOutCheckEndsTheTest_data();
+    void refusedTimeOutCheckEndsTheTest();
 
 private:
     void start(const QString &limit);
@@ -184,22 +185,56 @@ void TestCountdown::modeSwitchRestartsTheCountTowardsTheLimit()
     QCOMPARE(form.LB_No_Sum.Caption(), QStringLiteral("1"));
 }
 
-void TestCountdown::rangeErrorRecursAtEveryTimeOut()
+void TestCountdown::refusedTimeOutCheckEndsTheTest_data()
 {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("error");
+    const QString unsound = Range_Error + QLatin1Char('.');
+    QTest::newRow("unlimited, upper not a number") << "" << "2" << "abc" << "''abc'' is not a valid integer value.";
+    QTest::newRow("unlimited, lower being retyped") << "" << "" << "9" << "'''' is not a valid integer value.";
+    QTest::newRow("unlimited, lower above upper") << "" << "50" << "10" << unsound;
+    QTest::newRow("limited, lower above upper") << "5" << "50" << "10" << unsound;
+}
+
+void TestCountdown::refusedTimeOutCheckEndsTheTest()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(QString, error);
     TForm1 &form = *f->form;
-    start(QString());
-    form.ComboBox2.SetText(QStringLiteral("abc"));
-    for (int round = 1; round <= 3; ++round) {
-        f->tick(41);
-        QCOMPARE(f->errors.size(), round);
-        QCOMPARE(f->errors.last(), QStringLiteral("''abc'' is not a valid integer value."));
-        QCOMPARE(Tick, 1); // the countdown goes on
-        QVERIFY(form.Timer1.Handle()->isActive());
-    }
-    form.ComboBox2.SetText(QStringLiteral("1"));
+    f->answer(f->rightAnswer()); // something counted, which must survive
+    form.ComboBox1.SetText(lower);
+    form.ComboBox2.SetText(upper);
+    start(limit);
+    f->type(QStringLiteral("1")); // never a right answer
+
     f->tick(41);
-    QCOMPARE(f->errors.last(), Range_Error + QLatin1Char('.'));
+    QCOMPARE(f->errors, QStringList{error});
+    // Ended as Esc ends a test: the learner closes the box, mends the range
+    // and starts again, with no time-out racing them.
+    QCOMPARE(form.Timer1.Interval(), 0);
+    QVERIFY(form.bb_start.Visible());
+    QVERIFY(!form.bb_Stop.Visible());
+    QCOMPARE(Limit, -1);
+    for (TControl *c : std::initializer_list<TControl *>{&form.ComboBox1, &form.ComboBox2, &form.BitBtn2,
+                                                         &form.CheckBox1, &form.RadioGroup1, &form.Edit_Check})
+        QVERIFY2(c->Enabled(), qPrintable(c->Name()));
+    QCOMPARE(form.ED_Rez.Text(), QStringLiteral("1"));
+    QCOMPARE(form.ComboBox1.Text(), lower);
+    QCOMPARE(form.ComboBox2.Text(), upper);
+    QCOMPARE(form.LB_Yes_Sum.Caption(), limit.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(form.LB_No_Sum.Caption(), QStringLiteral("0"));
+
+    form.ComboBox1.SetText(QStringLiteral("2"));
+    form.ComboBox2.SetText(QStringLiteral("9"));
+    start(QString());
+    f->tick(41);
+    QCOMPARE(f->errors.size(), 1);
+    QCOMPARE(form.LB_No_Sum.Caption(), QStringLiteral("1")); // the "1" checked at last
+    QCOMPARE(form.Timer1.Interval(), 200);
 }
 
 QTEST_MAIN(TestCountdown)

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +20,53 @@ private Q_SLOTS:
     void realBoxIsCriticalWithOneOk();
     void timerTicksWhileBoxIsOpen();
     void hugeMessageBoxOpensAtOnce();
+    void errorsUnderAnOpenBoxOpenNoFurtherBox();
+    void timeOutsWithUnsoundRangeOpenOneBox();
 };
+
+namespace {
+
+// Counts the error boxes on screen as the event loop turns, also inside the
+// loops the boxes run themselves.
+class BoxWatch
+{
+public:
+    BoxWatch()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, qApp, [this] {
+            const int open = int(boxes().size());
+            most = std::max(most, open);
+            if (open > 0 && !m_openedAt.isValid())
+                m_openedAt.start();
+            if (open > 0 && closeWhen && closeWhen(m_openedAt.elapsed())) {
+                for (QMessageBox *box : boxes())
+                    box->close();
+                ++closed;
+                m_openedAt.invalidate();
+            }
+        });
+        m_poll.start(5);
+    }
+    static QList<QMessageBox *> boxes()
+    {
+        QList<QMessageBox *> open;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                open << box;
+        }
+        return open;
+    }
+
+    int most = 0;
+    int closed = 0;
+    std::function<bool(qint64 openMs)> closeWhen; // asked while a box is open
+
+private:
+    QTimer m_poll;
+    QElapsedTimer m_openedAt;
+};
+
+} // namespace
 
 void TestDispatch::escapingErrorIsShownAndProgramGoesOn_data()
 {
@@ -122,6 +169,53 @@ void TestDispatch::hugeMessageBoxOpensAtOnce()
     QVERIFY(shown.startsWith(QStringLiteral("''777")));
     QVERIFY(shown.endsWith(QStringLiteral("77x'' is not a valid integer value.")));
     QVERIFY(shown.size() < 1000); // laying out the whole megabyte froze the box for seconds
+}
+
+void TestDispatch::errorsUnderAnOpenBoxOpenNoFurtherBox()
+{
+    // A timer whose every tick restarts it and fails, as a time-out with a
+    // refused check did: the first failure's box stays open while a dozen
+    // more ticks fail under it. (Qt never re-enters a timer that has not
+    // been restarted.)
+    TTimer timer("timer", 5);
+    int ticks = 0;
+    timer.OnTimer = [&](TObject *) {
+        ++ticks;
+        timer.SetInterval(0);
+        timer.SetInterval(5);
+        throw Exception(QStringLiteral("again"));
+    };
+    BoxWatch watch;
+    watch.closeWhen = [&](qint64) {
+        if (ticks < 12)
+            return false;
+        timer.SetInterval(0);
+        return true;
+    };
+    QTRY_COMPARE(watch.closed, 1);
+    QCOMPARE(watch.most, 1);
+    QVERIFY(ticks >= 12);
+}
+
+void TestDispatch::timeOutsWithUnsoundRangeOpenOneBox()
+{
+    // Level 1 (a time-out every 2.05 s), range 50..10, the real box left
+    // open for 2.5 s: a second time-out would come under it.
+    FormFixture f;
+    SetErrorBox({});
+    f.click(f.form->CheckBox1);
+    QTest::mouseClick(f.form->RadioGroup1.Button(0), Qt::LeftButton, {}, QPoint(6, 8));
+    f.form->ComboBox1.SetText(QStringLiteral("50"));
+    f.form->ComboBox2.SetText(QStringLiteral("10"));
+    f.form->bb_start.Click();
+    BoxWatch watch;
+    watch.closeWhen = [](qint64 openMs) { return openMs >= 2500; };
+    QTRY_COMPARE_WITH_TIMEOUT(watch.closed, 1, 5000);
+    QTest::qWait(2500); // no time-out comes after the box is closed
+    QCOMPARE(watch.most, 1);
+    QCOMPARE(watch.closed, 1);
+    QVERIFY(f.form->bb_start.Visible());
+    QCOMPARE(f.form->ComboBox1.Text(), QStringLiteral("50"));
 }
 
 QTEST_MAIN(TestDispatch)

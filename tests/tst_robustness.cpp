@@ -5,6 +5,7 @@
 #include "Picker.h"
 
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QTest>
 
 #include <cstdio>
@@ -12,8 +13,15 @@
 namespace {
 
 constexpr quint32 seed = 20261215;
-constexpr int actions = 30000;
 
+// 30,000 in the suite; more on request (ZARVENDI_ROBUSTNESS_ACTIONS), for the
+// long run under the sanitizers.
+int actionCount()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("ZARVENDI_ROBUSTNESS_ACTIONS", &ok);
+    return ok && asked > 0 ? asked : 30000;
+}
 
 } // namespace
 
@@ -32,6 +40,8 @@ private:
                          bool boundsOk);
 
     QRandomGenerator m_random{seed};
+    int m_boxDepth = 0;
+    int m_deepestBox = 0;
     std::unique_ptr<FormFixture> f;
 };
 
@@ -103,6 +113,10 @@ void TestRobustness::act(int kind)
         break;
     default: // a question's worth of ticks, up to its time-out
         f->tick(int(m_random.bounded(1, 42)));
+        // A refused check at a time-out ends the test, or it is refused
+        // again at every time-out after.
+        if (!f->errors.isEmpty() && form.CheckBox1.Checked())
+            QVERIFY2(form.Timer1.Interval() == 0 && form.bb_start.Visible(), "a refused time-out left the test running");
         break;
     }
 }
@@ -143,8 +157,19 @@ void TestRobustness::checkInvariants(int step, const TMassiv &before, const QStr
 
 void TestRobustness::randomActionsKeepInvariants()
 {
+    const int actions = actionCount();
     std::printf("seed %u, %d actions\n", seed, actions);
     f = std::make_unique<FormFixture>();
+    // Like the real box, this one runs a loop of its own in which the
+    // countdown goes on ticking; the depth of boxes open inside each other
+    // is what it watches.
+    SetErrorBox([this](const QString &caption, const QString &text) {
+        f->captions << caption;
+        f->errors << text;
+        const QScopedValueRollback depth(m_boxDepth, m_boxDepth + 1);
+        m_deepestBox = std::max(m_deepestBox, m_boxDepth);
+        f->tick(int(m_random.bounded(0, 90)));
+    });
     for (int step = 0; step < actions; ++step) {
         const TMassiv before = Massiv;
         const QString questionBefore = f->question();
@@ -152,8 +177,11 @@ void TestRobustness::randomActionsKeepInvariants()
         int32_t upper = 0;
         const bool boundsOk = TryStrToInt(f->form->ComboBox1.Text(), lower)
             && TryStrToInt(f->form->ComboBox2.Text(), upper);
-        act(int(m_random.bounded(16)));
+        const int kind = int(m_random.bounded(16));
+        m_deepestBox = 0;
+        act(kind);
         checkInvariants(step, before, questionBefore, lower, upper, boundsOk);
+        QVERIFY2(m_deepestBox <= 1, qPrintable(QStringLiteral("step %1: boxes %2 deep").arg(step).arg(m_deepestBox)));
         if (QTest::currentTestFailed())
             return;
     }

@@ -106,5 +106,13 @@ void TForm1::Timer1Timer(TObject *)
     Timer1.SetInterval(0);
     Timer1.SetInterval(Tick_Interval);
     Tick = 1;
-    Check_Rez();
+    try {
+        Check_Rez();
+    } catch (...) {
+        // A check refused now is refused again at every time-out while its
+        // cause stays, faster than the learner can mend a range; the test
+        // ends here, so closing the box leaves time to mend it and start again.
+        Stop_Test();
+        throw;
+    }
 }
