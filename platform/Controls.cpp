@@ -13,13 +13,26 @@ namespace {
 
 // Laying out a message of a megabyte (a pasted text quoted back) freezes the
 // box for seconds; beyond a screenful its middle is left out.
+// A run with no break in it (a pasted number) would stretch the box past
+// the screen's edge; a zero-width space every so often lets it wrap there.
 QString shownText(const QString &text)
 {
     constexpr qsizetype head = 600;
     constexpr qsizetype tail = 200;
-    if (text.size() <= head + tail + 1)
-        return text;
-    return text.left(head) + QChar(u'…') + text.right(tail);
+    constexpr int longestRun = 40;
+    const QString kept = text.size() <= head + tail + 1 ? text : text.left(head) + QChar(u'…') + text.right(tail);
+    QString shown;
+    shown.reserve(kept.size() + kept.size() / longestRun);
+    int run = 0;
+    for (QChar c : kept) {
+        shown += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run == longestRun) {
+            shown += QChar(u'\u200B');
+            run = 0;
+        }
+    }
+    return shown;
 }
 
 void showCriticalBox(const QString &caption, const QString &text)

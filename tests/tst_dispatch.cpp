@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -159,13 +160,19 @@ void TestDispatch::hugeMessageBoxOpensAtOnce()
     // A megabyte pasted into a range box comes back quoted in the message.
     const QString text = QString(1 << 20, QChar(u'7')) + QStringLiteral("x");
     QString shown;
+    QRect boxFrame;
+    QRect screen;
     QTimer::singleShot(0, qApp, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
-        shown = box->text();
+        shown = box->text().remove(QChar(u'\u200B')); // where the run may wrap
+        boxFrame = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
         box->close();
     });
     Dispatch([&] { StrToInt(text); });
+    QVERIFY2(screen.contains(boxFrame), qPrintable(QStringLiteral("box %1 wide on a screen %2 wide")
+                                                        .arg(boxFrame.width()).arg(screen.width())));
     QVERIFY(shown.startsWith(QStringLiteral("''777")));
     QVERIFY(shown.endsWith(QStringLiteral("77x'' is not a valid integer value.")));
     QVERIFY(shown.size() < 1000); // laying out the whole megabyte froze the box for seconds
