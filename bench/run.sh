@@ -15,6 +15,8 @@ if [ "$1" = "--quick" ]; then quick="--quick"; questions=3; fi
 
 echo "== window start-up, memory and idle CPU (Xvfb)"
 xvfb-run -a -s "-screen 0 1280x800x24" "$b/bench_startup" $quick
+echo "== idle with a pasted megabyte in a field"
+QT_QPA_PLATFORM=offscreen "$b/bench_long_text" $quick
 echo "== one answer check"
 "$b/bench_check"
 echo "== countdown time-outs, real timer ($questions questions per level, levels side by side)"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TComboBox.h"
 
+#include "QuietCursor.h"
+
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
@@ -47,6 +49,7 @@ TComboBox::TComboBox(TForm *owner, const char *name)
     box->setInsertPolicy(QComboBox::NoInsert); // Enter must not grow the list
     box->setMaxVisibleItems(8);
     box->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    QuietCursorOnLongText(box->lineEdit());
     if (const int height = box->property("ItemHeight").toInt(); height > 0)
         box->setItemDelegate(new RowHeight(height, box));
     box->completer()->setCompletionMode(QCompleter::InlineCompletion);

@@ -2,6 +2,7 @@
 #include "TEdit.h"
 
 #include "Forms.h"
+#include "QuietCursor.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ TEdit::TEdit(TForm *owner, const char *name)
 {
     auto *edit = widget<QLineEdit>();
     edit->setMaxLength(std::numeric_limits<int>::max()); // any length, as typed or pasted
+    QuietCursorOnLongText(edit);
     edit->installEventFilter(this);
 }
 

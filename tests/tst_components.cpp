@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormFixture.h"
+#include "QuietCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleHints>
 #include <QTest>
 
 class TestComponents : public QObject
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void comboChangeFiresOnUserEditsAndPicksOnly();
     void comboClearEmptiesText();
     void checkBoxClickSeesNewState();
+    void longTextStopsTheCursorBlinking_data();
+    void longTextStopsTheCursorBlinking();
 
 private:
     std::unique_ptr<FormFixture> f;
@@ -117,6 +121,69 @@ void TestComponents::checkBoxClickSeesNewState()
     QTest::mouseClick(box.Handle(), Qt::LeftButton);
     QTest::keyClick(box.Handle(), Qt::Key_Space);
     QCOMPARE(seen, (QList<bool>{true, false}));
+}
+
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestComponents::longTextStopsTheCursorBlinking_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("answer") << "ED_Rez";
+    QTest::newRow("upper bound") << "ComboBox2";
+    QTest::newRow("limit") << "Edit_Check";
+}
+
+void TestComponents::longTextStopsTheCursorBlinking()
+{
+    QFETCH(QString, field);
+    TForm1 &form = *f->form;
+    form.Edit_Check.SetEnabled(true);
+    QWidget *focused = form.Handle()->findChild<QWidget *>(field);
+    auto *box = qobject_cast<QComboBox *>(focused);
+    QLineEdit *edit = box ? box->lineEdit() : static_cast<QLineEdit *>(focused);
+    focused->setFocus();
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int normal = hints->cursorFlashTime();
+    QVERIFY(normal > 0);
+
+    // A short text blinks: the edit is painted every half period.
+    PaintCount count(edit);
+    QTest::qWait(normal + normal / 2);
+    QVERIFY(count.paints >= 2);
+
+    edit->selectAll();
+    edit->insert(QString(1000000, QChar(u'7'))); // as a paste does
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    QCoreApplication::processEvents();
+    count.paints = 0;
+    QTest::qWait(normal + normal / 2);
+    QCOMPARE(count.paints, 0); // each paint measured the whole megabyte
+
+    edit->setText(QStringLiteral("7"));
+    QCOMPARE(hints->cursorFlashTime(), normal);
+    edit->setText(QString(Long_Text + 1, QChar(u'7')));
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    form.ED_Rez.Handle()->setFocus(); // a short field takes the focus
+    if (field == QLatin1String("ED_Rez"))
+        form.BitBtn2.Handle()->setFocus();
+    QCOMPARE(hints->cursorFlashTime(), normal);
 }
 
 QTEST_MAIN(TestComponents)
