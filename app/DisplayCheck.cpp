@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DisplayCheck.h"
+
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Held
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QtMessageHandler previous = nullptr;
+QList<Held> held;
+
+void check(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
+    if (type == QtFatalMsg) {
+        QStringList platformMessages;
+        for (const Held &h : std::as_const(held))
+            platformMessages << h.text;
+        const DisplayEnvironment env{qEnvironmentVariableIsSet("DISPLAY") ? qEnvironmentVariable("DISPLAY") : QString(),
+                                     qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+                                         ? qEnvironmentVariable("WAYLAND_DISPLAY")
+                                         : QString()};
+        const QByteArray line = NoDisplayMessage(platformMessages, text, env).toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (category.startsWith("qt.qpa.")) {
+        held.append({type, category, text});
+        return;
+    }
+    previous(type, context, text);
+}
+
+} // namespace
+
+DisplayCheck::DisplayCheck()
+{
+    previous = qInstallMessageHandler(check);
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    qInstallMessageHandler(previous);
+    for (const Held &h : std::as_const(held)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, h.category.constData());
+        previous(h.type, context, h.text);
+    }
+    held.clear();
+}
+
+QString NoDisplayMessage(const QStringList &platformMessages, const QString &fatal, const DisplayEnvironment &env)
+{
+    static const QRegularExpression missing(QStringLiteral(R"re(Could not find the Qt platform plugin "([^"]*)")re"));
+    static const QRegularExpression failed(QStringLiteral(R"re(Could not load the Qt platform plugin "([^"]*)")re"));
+    static const QRegularExpression available(QStringLiteral(R"(Available platform plugins are: ([^\n]*?)\.?\s*$)"));
+
+    QStringList reasons;
+    for (const QString &message : platformMessages) {
+        if (const auto m = missing.match(message); m.hasMatch()) {
+            const QString name = m.captured(1);
+            if (name == QLatin1String("wayland") && !env.waylandDisplay.isNull())
+                reasons << QStringLiteral("Qt's Wayland support is not installed (Debian package qt6-wayland)");
+            else
+                reasons << QStringLiteral("there is no display platform \"%1\" (asked for by QT_QPA_PLATFORM or "
+                                          "-platform; there are: %2)")
+                               .arg(name, available.match(fatal).captured(1));
+        } else if (const auto f = failed.match(message); f.hasMatch()) {
+            const QString name = f.captured(1);
+            if (name == QLatin1String("xcb")) {
+                if (env.display.isNull())
+                    reasons << QStringLiteral("DISPLAY is not set");
+                else if (env.display.isEmpty())
+                    reasons << QStringLiteral("DISPLAY is empty");
+                else
+                    reasons << QStringLiteral("no X display answers at DISPLAY=%1").arg(env.display);
+            } else if (name.startsWith(QLatin1String("wayland"))) {
+                reasons << QStringLiteral("no Wayland display answers at WAYLAND_DISPLAY=%1")
+                               .arg(env.waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : env.waylandDisplay);
+            } else {
+                reasons << QStringLiteral("the display platform \"%1\" could not start").arg(name);
+            }
+        }
+    }
+    if (reasons.isEmpty())
+        reasons << fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
+#ifdef Q_OS_WIN
+    const QString whatToDo = QStringLiteral("start it from the desktop");
+#else
+    const QString whatToDo = QStringLiteral("start it from a desktop session, or without one as: xvfb-run -a zarvendi");
+#endif
+    return QStringLiteral("zarvendi: cannot show the window: %1; %2").arg(reasons.join(QStringLiteral("; ")), whatToDo);
+}
