@@ -151,7 +151,7 @@ void TestStartup::programAnswersWithoutWindow()
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir::tempPath());
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ZARVENDI_EXE), arguments);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/" ZARVENDI_EXE), arguments);
     QVERIFY(program.waitForFinished(20000));
     const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
     const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
