@@ -11,13 +11,53 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#endif
+
 namespace {
 
+#ifdef Q_OS_WIN
+// Under Wine the launcher's clock is not the program's, so the program
+// tells the time from its own creation to its first frame.
+long long fileTimeNs(FILETIME t)
+{
+    return ((static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 100;
+}
+
+void printFirstFrame()
+{
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimePreciseAsFileTime(&now);
+    std::printf("start_to_frame_ns %lld\n", fileTimeNs(now) - fileTimeNs(created));
+}
+
+long long cpuUs()
+{
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    return (fileTimeNs(kernel) + fileTimeNs(user)) / 1000;
+}
+
+long peakRssKb()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return long(counters.PeakWorkingSetSize / 1024);
+}
+#else
 long long nowNs()
 {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+void printFirstFrame()
+{
+    std::printf("first_frame_ns %lld\n", nowNs());
 }
 
 // CPU time of every thread, in microseconds, from the scheduler's own
@@ -46,6 +86,7 @@ long peakRssKb()
     }
     return -1;
 }
+#endif
 
 class FirstPaint : public QObject
 {
@@ -58,7 +99,7 @@ protected:
         if (event->type() != QEvent::Paint || m_seen)
             return false;
         m_seen = true;
-        std::printf("first_frame_ns %lld\n", nowNs());
+        printFirstFrame();
         // Once the frame is out; the peak is read after it.
         QTimer::singleShot(0, this, [this] {
             std::printf("peak_rss_kb %ld\n", peakRssKb());

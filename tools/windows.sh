@@ -1,0 +1,68 @@
+#!/bin/sh
+# Builds the Windows program on Debian, runs its tests under Wine and packages
+# it. Leaves dist/zarvendi.exe (one self-contained 64-bit executable) and
+# dist/zarvendi-<version>-setup.exe (its installer). The static Qt it links is
+# built once per machine (windows/build-qt.sh) and reused after.
+set -e
+cd "$(dirname "$0")/.."
+top=$(pwd)
+export DEBIAN_FRONTEND=noninteractive
+begin=$(date +%s)
+mark=$begin
+stage() {
+  now=$(date +%s)
+  echo "== windows: $1 took $((now - mark)) s (total $((now - begin)) s)"
+  mark=$now
+}
+
+sh tools/deps.sh
+apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  ninja-build wine wine64 nsis xvfb xauth >/dev/null
+stage "packages"
+
+qt=$(sh windows/build-qt.sh | tail -n 1)
+stage "Qt for Windows"
+
+build=build-windows
+cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/windows/mingw-toolchain.cmake" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$top/windows/wine-run.sh" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+exe=$build/app/zarvendi.exe
+# Self-contained: it may import only what Windows itself ships.
+foreign=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' \
+  | grep -viE '^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|imm32|winmm|ws2_32|uxtheme|dwmapi|version|shlwapi|setupapi|netapi32|userenv|wtsapi32|mpr|authz|d3d9|d3d11|dxgi|dwrite|msvcrt|api-ms-win-[a-z0-9-]+|ntdll|rpcrt4|bcrypt|crypt32|secur32|comctl32|opengl32)\.dll$' || true)
+if [ -n "$foreign" ]; then
+  echo "zarvendi.exe needs DLLs that Windows does not ship: $foreign"
+  exit 1
+fi
+stage "build"
+
+# One Wine prefix for the run, its server kept up from the first test to
+# the last; Wine draws its windows on a private X server.
+export WINEPREFIX="$top/$build/wine" WINEDEBUG=-all
+rm -rf "$WINEPREFIX"
+xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+  set -e
+  wineboot -i >/dev/null 2>&1
+  wineserver -p
+  status=0
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$0" --output-on-failure --timeout 600 || status=$?
+  wineserver -k || true
+  exit $status' "$build"
+stage "tests under Wine"
+
+version=$(sed -n 's/^project(zarvendi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+mkdir -p dist
+cp "$exe" dist/zarvendi.exe
+size_kb=$(( $(stat -c %s dist/zarvendi.exe) / 1024 ))
+makensis -V2 -DVERSION="$version" -DEXE="$top/dist/zarvendi.exe" -DLICENSE="$top/COPYING" \
+  -DICON="$top/resources/zarvendi.ico" -DSIZE_KB="$size_kb" \
+  -DOUTFILE="$top/dist/zarvendi-$version-setup.exe" windows/installer.nsi
+stage "installer"
+
+# A school's silent roll-out, there and back.
+xvfb-run -a sh windows/installer-check.sh "dist/zarvendi-$version-setup.exe"
+stage "silent install and uninstall under Wine"
+ls -l dist
