@@ -22,7 +22,7 @@ echo "== one answer check"
 echo "== countdown time-outs, real timer ($questions questions per level, levels side by side)"
 for level in 1 2 3 4; do "$b/bench_countdown" "$level" "$questions" & done
 wait
-if [ -f build-windows/app/zarvendi.exe ]; then
+if [ -f build-windows/zarvendi.exe ]; then
   echo "== Windows, under Wine"
   sh bench/windows.sh $quick
 else

@@ -41,7 +41,13 @@ void TestAccessibility::namesAndDescriptions_data()
     QTest::newRow("BitBtn1") << "BitBtn1" << "Проверка" << "";
     QTest::newRow("CheckBox1") << "CheckBox1" << "Включить проверку" << "";
     QTest::newRow("ED_Rez") << "ED_Rez" << "Ответ" << "";
+#ifdef Q_OS_WIN
+    // Qt on Windows names an editable combo box after its label, as screen
+    // readers there expect; elsewhere after its text.
+    QTest::newRow("ComboBox2") << "ComboBox2" << "до" << "Диапазон проверки до";
+#else
     QTest::newRow("ComboBox2") << "ComboBox2" << "9" << "Диапазон проверки до";
+#endif
     QTest::newRow("Panel_Yes") << "Panel_Yes" << "Зелёный сигнал: ответ верный" << "горит";
 }
 

@@ -153,8 +153,9 @@ void TestStartup::programAnswersWithoutWindow()
     program.setProcessEnvironment(env);
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/" ZARVENDI_EXE), arguments);
     QVERIFY(program.waitForFinished(20000));
-    const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
-    const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+    // Windows ends its text lines in CR LF.
+    const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit); // Qt's abort() was a crash
     QCOMPARE(program.exitCode(), exitCode);
     // Nothing where nothing is expected; one line on stderr where it is.

@@ -29,10 +29,10 @@ cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/windows/mingw-toolchain.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$top/windows/wine-run.sh" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
-exe=$build/app/zarvendi.exe
+exe=$build/zarvendi.exe # Qt puts the Windows programs at the top of the build
 # Self-contained: it may import only what Windows itself ships.
 foreign=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' \
-  | grep -viE '^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|imm32|winmm|ws2_32|uxtheme|dwmapi|version|shlwapi|setupapi|netapi32|userenv|wtsapi32|mpr|authz|d3d9|d3d11|dxgi|dwrite|msvcrt|api-ms-win-[a-z0-9-]+|ntdll|rpcrt4|bcrypt|crypt32|secur32|comctl32|opengl32)\.dll$' || true)
+  | grep -viE '^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|imm32|winmm|ws2_32|uxtheme|dwmapi|version|shlwapi|shcore|setupapi|netapi32|userenv|wtsapi32|mpr|authz|d3d9|d3d11|dxgi|dwrite|msvcrt|api-ms-win-[a-z0-9-]+|ntdll|rpcrt4|bcrypt|crypt32|secur32|comctl32|opengl32)\.dll$' || true)
 if [ -n "$foreign" ]; then
   echo "zarvendi.exe needs DLLs that Windows does not ship: $foreign"
   exit 1
@@ -40,15 +40,17 @@ fi
 stage "build"
 
 # One Wine prefix for the run, its server kept up from the first test to
-# the last; Wine draws its windows on a private X server.
+# the last; Wine draws its windows on a private X server. The offscreen
+# platform finds its fonts in a folder, not in Windows: Wine's own.
 export WINEPREFIX="$top/$build/wine" WINEDEBUG=-all
 rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   set -e
-  wineboot -i >/dev/null 2>&1
   wineserver -p
+  wineboot -i >/dev/null 2>&1
   status=0
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$0" --output-on-failure --timeout 600 || status=$?
+  QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=Z:/usr/share/wine/fonts ctest --test-dir "$0" --output-on-failure --timeout 600 || status=$?
   wineserver -k || true
   exit $status' "$build"
 stage "tests under Wine"

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Installs the given installer silently into a fresh Wine prefix, checks the
 # program, its shortcut and its Add/Remove Programs entry, then uninstalls
-# silently and checks that all of it is gone.
+# silently and checks that all of it is gone. "wineserver -w" waits for
+# every program of the prefix, the uninstaller's copy of itself too.
 set -e
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 export WINEPREFIX="${TMPDIR:-/tmp}/zarvendi-installer-check" WINEDEBUG=-all
 rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 dir="$WINEPREFIX/drive_c/Program Files/Zarvendi"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvendi'

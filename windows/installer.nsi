@@ -1,7 +1,8 @@
 ; The Windows installer: for all users under Program Files, a Start-menu
 ; shortcut, an uninstaller in Add/Remove Programs, and /S for a silent
 ; roll-out. makensis gets VERSION, EXE, LICENSE and OUTFILE with -D.
-Unicode true
+; A 64-bit installer for a 64-bit program.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
