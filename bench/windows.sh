@@ -18,7 +18,8 @@ xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   wine "$0/probe_real.exe" >/dev/null; wine "$0/probe_bare.exe" >/dev/null # warm the caches
   i=0
   while [ $i -lt "$1" ]; do
-    wine "$0/probe_real.exe" | tr -d "\r" >>"$2/real"
+    # as the program runs under Wine: with the FreeType font engine
+    WINEQT_QPA_PLATFORM=windows:fontengine=freetype wine "$0/probe_real.exe" | tr -d "\r" >>"$2/real"
     wine "$0/probe_bare.exe" | tr -d "\r" >>"$2/bare"
     i=$((i + 1))
   done
