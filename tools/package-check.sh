@@ -14,8 +14,8 @@ apt-get install -y -qq --no-install-recommends desktop-file-utils appstream dpkg
 desktop-file-validate resources/org.example.zarvendi.desktop
 appstreamcli validate --no-net --explain resources/org.example.zarvendi.metainfo.xml
 
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/zarvendi_*.deb)
+sh tools/deb.sh "$build"
+deb=$(ls dist/zarvendi_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/zarvendi \
          ./usr/share/applications/org.example.zarvendi.desktop \

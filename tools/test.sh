@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 sh tools/deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# Every time written into what we ship is the last commit's, not the clock's.
+export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"

@@ -3,10 +3,15 @@
 # it. Leaves dist/zarvendi.exe (one self-contained 64-bit executable) and
 # dist/zarvendi-<version>-setup.exe (its installer). The static Qt it links is
 # built once per machine (windows/build-qt.sh) and reused after.
+# ZARVENDI_DIST_ONLY=1 builds only what ships, with no test or check: a
+# second build for comparing bytes.
 set -e
 cd "$(dirname "$0")/.."
 top=$(pwd)
 export DEBIAN_FRONTEND=noninteractive
+# Every time written into what we ship is the last commit's, not the clock's.
+export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
+dist_only=${ZARVENDI_DIST_ONLY:-0}
 begin=$(date +%s)
 mark=$begin
 stage() {
@@ -28,7 +33,11 @@ cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/windows/mingw-toolchain.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$top/windows/wine-run.sh" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+if [ "$dist_only" = 1 ]; then
+  cmake --build "$build" --parallel "$(nproc)" --target zarvendi
+else
+  cmake --build "$build" --parallel "$(nproc)"
+fi
 exe=$build/zarvendi.exe # Qt puts the Windows programs at the top of the build
 # Self-contained: it may import only what Windows itself ships.
 foreign=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' \
@@ -39,6 +48,7 @@ if [ -n "$foreign" ]; then
 fi
 stage "build"
 
+if [ "$dist_only" != 1 ]; then
 # One Wine prefix for the run, its server kept up from the first test to
 # the last; Wine draws its windows on a private X server. The offscreen
 # platform finds its fonts in a folder, not in Windows: Wine's own.
@@ -54,6 +64,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   wineserver -k || true
   exit $status' "$build"
 stage "tests under Wine"
+fi
 
 version=$(sed -n 's/^project(zarvendi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mkdir -p dist
@@ -63,6 +74,9 @@ makensis -V2 -DVERSION="$version" -DEXE="$top/dist/zarvendi.exe" -DLICENSE="$top
   -DICON="$top/resources/zarvendi.ico" -DSIZE_KB="$size_kb" \
   -DOUTFILE="$top/dist/zarvendi-$version-setup.exe" windows/installer.nsi
 stage "installer"
+
+sh tools/sums.sh
+[ "$dist_only" = 1 ] && exit 0
 
 # A school's silent roll-out, there and back.
 xvfb-run -a sh windows/installer-check.sh "dist/zarvendi-$version-setup.exe"

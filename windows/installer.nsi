@@ -4,6 +4,9 @@
 ; A 64-bit installer for a 64-bit program.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; Installed files get the time of installation, not the time of this build:
+; the installer's bytes then follow only from what it packs.
+SetDateSave off
 RequestExecutionLevel admin
 
 !include "MUI2.nsh"
