@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -20,6 +21,9 @@ struct Held
 };
 
 QtMessageHandler previous = nullptr;
+// Qt calls the handler from whichever thread speaks, and the threads the
+// application object starts may speak at once.
+std::mutex heldLock;
 QList<Held> held;
 
 #ifdef Q_OS_UNIX
@@ -83,6 +87,7 @@ StderrCapture captured;
 void check(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
+    const std::lock_guard<std::mutex> lock(heldLock);
     if (type == QtFatalMsg) {
         QStringList platformMessages;
         for (const Held &h : std::as_const(held))
@@ -112,13 +117,17 @@ DisplayCheck::DisplayCheck()
 
 DisplayCheck::~DisplayCheck()
 {
-    captured.stop(true);
     qInstallMessageHandler(previous);
-    for (const Held &h : std::as_const(held)) {
+    QList<Held> passOn;
+    {
+        const std::lock_guard<std::mutex> lock(heldLock);
+        captured.stop(true);
+        passOn.swap(held);
+    }
+    for (const Held &h : std::as_const(passOn)) {
         const QMessageLogContext context(nullptr, 0, nullptr, h.category.isNull() ? nullptr : h.category.constData());
         previous(h.type, context, h.text);
     }
-    held.clear();
 }
 
 QString NoDisplayMessage(const QStringList &platformMessages, const QString &fatal, const DisplayEnvironment &env)
