@@ -50,6 +50,10 @@ rpm=$(ls "$build"/zarvendi-*.rpm)
 # Made again in another folder, it must come out byte for byte the same.
 (umask 022 && cd "$build" && cpack -G RPM -B "$tmp/again" >/dev/null)
 cmp "$rpm" "$tmp/again/$(basename "$rpm")" || { echo "two builds of $rpm differ"; exit 1; }
+# Both come from one checkout; a file time from it would differ in the next.
+if rpm -qp --qf '[%{FILEMTIMES}\n]' "$rpm" | grep -v -x "$SOURCE_DATE_EPOCH"; then
+  echo "files in $rpm keep their own times, not SOURCE_DATE_EPOCH"; exit 1
+fi
 # Errors and warnings fail. tools/rpmlint.toml says which of rpmlint's
 # messages are set aside, and why.
 if ! report=$(rpmlint -c tools/rpmlint.toml "$rpm" 2>&1) || echo "$report" | grep -q ': [EW]: '; then
