@@ -5,6 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -16,11 +21,73 @@ struct Held
 };
 
 QtMessageHandler previous = nullptr;
+// Qt calls the handler from whichever thread speaks, and the threads the
+// application object starts may speak at once.
+std::mutex heldLock;
 QList<Held> held;
+
+#ifdef Q_OS_UNIX
+// Libraries under Qt's display plugins write to stderr themselves, past any
+// message handler (libwayland: "error: XDG_RUNTIME_DIR is invalid or not set
+// in the environment."). Meanwhile stderr goes to a scratch file, passed on
+// when the start-up succeeds and dropped when it fails.
+class StderrCapture
+{
+public:
+    void start()
+    {
+        std::fflush(stderr);
+        file = std::tmpfile();
+        if (!file)
+            return; // no scratch file: such lines stay as they are
+        saved = dup(STDERR_FILENO);
+        if (saved < 0 || dup2(fileno(file), STDERR_FILENO) < 0) {
+            if (saved >= 0)
+                close(saved);
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
+
+    void stop(bool passOn)
+    {
+        if (!file)
+            return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        if (passOn) {
+            std::rewind(file);
+            char buffer[4096];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+                std::fwrite(buffer, 1, n, stderr);
+            std::fflush(stderr);
+        }
+        std::fclose(file);
+        file = nullptr;
+    }
+
+private:
+    FILE *file = nullptr;
+    int saved = -1;
+};
+#else
+// Windows' display plugin has no libraries that write to stderr.
+class StderrCapture
+{
+public:
+    void start() {}
+    void stop(bool) {}
+};
+#endif
+
+StderrCapture captured;
 
 void check(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
+    const std::lock_guard<std::mutex> lock(heldLock);
     if (type == QtFatalMsg) {
         QStringList platformMessages;
         for (const Held &h : std::as_const(held))
@@ -30,15 +97,14 @@ void check(QtMsgType type, const QMessageLogContext &context, const QString &tex
                                          ? qEnvironmentVariable("WAYLAND_DISPLAY")
                                          : QString()};
         const QByteArray line = NoDisplayMessage(platformMessages, text, env).toLocal8Bit() + '\n';
+        captured.stop(false);
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (category.startsWith("qt.qpa.")) {
-        held.append({type, category, text});
-        return;
-    }
-    previous(type, context, text);
+    // Every message, not only the qt.qpa.* ones: plugins also use the
+    // default category (Wayland's "Failed to create wl_display").
+    held.append({type, category, text});
 }
 
 } // namespace
@@ -46,16 +112,22 @@ void check(QtMsgType type, const QMessageLogContext &context, const QString &tex
 DisplayCheck::DisplayCheck()
 {
     previous = qInstallMessageHandler(check);
+    captured.start();
 }
 
 DisplayCheck::~DisplayCheck()
 {
     qInstallMessageHandler(previous);
-    for (const Held &h : std::as_const(held)) {
-        const QMessageLogContext context(nullptr, 0, nullptr, h.category.constData());
+    QList<Held> passOn;
+    {
+        const std::lock_guard<std::mutex> lock(heldLock);
+        captured.stop(true);
+        passOn.swap(held);
+    }
+    for (const Held &h : std::as_const(passOn)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, h.category.isNull() ? nullptr : h.category.constData());
         previous(h.type, context, h.text);
     }
-    held.clear();
 }
 
 QString NoDisplayMessage(const QStringList &platformMessages, const QString &fatal, const DisplayEnvironment &env)

@@ -7,8 +7,9 @@
 // Qt ends a start-up that finds no display it can use in abort(), after a
 // report of its plugins. While a DisplayCheck lives (around the making of
 // the application object), that becomes one line on stderr saying what is
-// wrong and what to do, and exit code 1. The platform messages it holds back
-// meanwhile are passed on when the start-up succeeds.
+// wrong and what to do, and exit code 1. The messages it holds back
+// meanwhile, Qt's and what libraries print to stderr, are passed on when the
+// start-up succeeds.
 class DisplayCheck
 {
 public:
@@ -25,6 +26,6 @@ struct DisplayEnvironment
     QString waylandDisplay;
 };
 
-// The line for a start-up that failed, from Qt's platform messages
-// (category qt.qpa.*) and its last, fatal one.
+// The line for a start-up that failed, from Qt's messages before and its
+// last, fatal one.
 QString NoDisplayMessage(const QStringList &platformMessages, const QString &fatal, const DisplayEnvironment &env);

@@ -111,7 +111,7 @@ void TestStartup::programAnswersWithoutWindow_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    const QStringList noDisplay{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    const QStringList noDisplay{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
     QTest::newRow("--version, no display") << QStringList{"--version"} << noDisplay << 0 << "zarvendi 4.0.0\n" << "";
     QTest::newRow("--help, no display") << QStringList{"--help"} << noDisplay << 0 << "Usage: " << "";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << noDisplay << 2 << ""
@@ -127,8 +127,18 @@ void TestStartup::programAnswersWithoutWindow_data()
                                               << 1 << "" << failed + "there is no display platform \"nonsense\"";
     QTest::newRow("-platform nonsense") << QStringList{"-platform", "nonsense"} << noDisplay << 1 << ""
                                         << failed + "there is no display platform \"nonsense\"";
+    // With Qt's Wayland plugin installed, it and libwayland speak first, some
+    // of it straight to stderr; without it, Qt says it is missing.
     QTest::newRow("WAYLAND_DISPLAY alone") << QStringList{} << (noDisplay + QStringList{"WAYLAND_DISPLAY=wayland-9"})
                                            << 1 << "" << failed;
+    QTest::newRow("WAYLAND_DISPLAY, no runtime directory")
+        << QStringList{} << (noDisplay + QStringList{"WAYLAND_DISPLAY=wayland-9", "XDG_RUNTIME_DIR"}) << 1 << ""
+        << failed;
+    QTest::newRow("QT_QPA_PLATFORM=wayland") << QStringList{} << (noDisplay + QStringList{"QT_QPA_PLATFORM=wayland"})
+                                             << 1 << "" << failed;
+    QTest::newRow("Wayland session, no compositor")
+        << QStringList{} << (noDisplay + QStringList{"XDG_SESSION_TYPE=wayland", "XDG_RUNTIME_DIR"}) << 1 << ""
+        << failed;
 #endif
 }
 
@@ -140,6 +150,9 @@ void TestStartup::programAnswersWithoutWindow()
     QFETCH(QString, out);
     QFETCH(QString, err);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A runtime directory, so Qt has nothing to say about its lack, unless
+    // a row takes it away.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir::tempPath());
     for (const QString &setting : std::as_const(environment)) {
         const qsizetype eq = setting.indexOf(QLatin1Char('='));
         if (eq < 0)
@@ -147,8 +160,6 @@ void TestStartup::programAnswersWithoutWindow()
         else
             env.insert(setting.left(eq), setting.mid(eq + 1));
     }
-    // No runtime directory, so Qt has nothing to say about it.
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir::tempPath());
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/" ZARVENDI_EXE), arguments);

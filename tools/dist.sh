@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds only what we ship, into dist/, with no test or check: the Debian
-# package, the Windows program and its installers, the web page. The same
-# commit gives the same bytes (tools/repro-check.sh compares two builds).
+# package and the RPM, the Windows program and its installers, the web
+# page. The same commit gives the same bytes (tools/repro-check.sh compares
+# two builds).
 set -e
 cd "$(dirname "$0")/.."
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
@@ -9,5 +10,5 @@ export ZARVENDI_DIST_ONLY=1
 sh tools/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target zarvendi docs
-sh tools/deb.sh build
+sh tools/packages.sh build
 sh tools/windows.sh
