@@ -1,8 +1,10 @@
 #!/bin/sh
 # Builds the Windows program on Debian, runs its tests under Wine and packages
-# it. Leaves dist/zarvendi.exe (one self-contained 64-bit executable) and
-# dist/zarvendi-<version>-setup.exe (its installer). The static Qt it links is
-# built once per machine (windows/build-qt.sh) and reused after.
+# it. Leaves dist/zarvendi.exe (one self-contained 64-bit executable),
+# dist/zarvendi-<version>-setup.exe (its installer) and
+# dist/zarvendi-<version>-x64.msi (its Windows Installer package, for schools
+# that deploy centrally). The static Qt it links is built once per machine
+# (windows/build-qt.sh) and reused after.
 set -e
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -16,8 +18,9 @@ stage() {
 }
 
 sh tools/deps.sh
-apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-  ninja-build wine wine64 nsis xvfb xauth >/dev/null
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build wine wine64 nsis xvfb xauth \
+  wixl msitools faketime python3 >/dev/null
 stage "packages"
 
 qt=$(sh windows/build-qt.sh | tail -n 1)
@@ -67,4 +70,13 @@ stage "installer"
 # A school's silent roll-out, there and back.
 xvfb-run -a sh windows/installer-check.sh "dist/zarvendi-$version-setup.exe"
 stage "silent install and uninstall under Wine"
+
+msi=dist/zarvendi-$version-x64.msi
+sh windows/msi.sh dist/zarvendi.exe "$version" "$msi"
+stage "MSI"
+
+# Its tables, a second build, and roll-outs with upgrade, refused downgrade
+# and uninstall.
+xvfb-run -a sh windows/msi-check.sh "$msi" dist/zarvendi.exe
+stage "MSI checks under Wine"
 ls -l dist
