@@ -54,7 +54,8 @@ tables() { # MSI VERSION
   done
   col "$m" Property SecureCustomProperties 2 | grep -q '^INSTALLDIR;REMEMBEREDDIR;' \
     || fail "$m: INSTALLDIR is not a secure property"
-  # A plain shortcut names its target; an advertised one names a feature.
+  # A plain shortcut names its target; an advertised one names a feature
+  # and starts the program only through Windows Installer.
   [ "$(col "$m" Shortcut StartMenu 3)" = Zarvendi ] || fail "$m: the shortcut has no name"
   target=$(col "$m" Shortcut StartMenu 5)
   [ "$target" = '[INSTALLDIR]zarvendi.exe' ] || fail "$m: the shortcut's target is '$target'"
@@ -130,9 +131,11 @@ installed() { # WINDOWS-FOLDER: this version there, whole, with one entry
   done
   icon=$(reg "HKLM\\Software\\Classes\\Installer\\Products\\$(packed "$product_code")" ProductIcon)
   [ -f "$(unix "$icon")" ] || fail "Add/Remove Programs has no icon"
+  ! wine reg query 'HKLM\Software\Zarvendi' /reg:32 >/dev/null 2>&1 || fail "registry entries in the 32-bit view"
   lnk=$(shortcuts)
   [ "$(echo "$lnk" | grep -c .)" = 1 ] || fail "shortcuts: $lnk"
-  # A plain shortcut holds the program's path; an advertised one does not.
+  # Wine writes an advertised shortcut as a plain one too: the Shortcut
+  # table, checked above, is what tells them apart.
   strings -a "$lnk" | grep -qxF "$1\\zarvendi.exe" || fail "the shortcut does not lead to $1\\zarvendi.exe"
 }
 
@@ -141,6 +144,8 @@ gone() { # WINDOWS-FOLDER
   [ -z "$(shortcuts)" ] || fail "shortcut left after uninstall"
   [ "$(entries)" = 0 ] || fail "entry left in Add/Remove Programs"
   ! wine reg query 'HKLM\Software\Zarvendi' /reg:64 >/dev/null 2>&1 || fail "HKLM\\Software\\Zarvendi left"
+  ! wine reg query "HKLM\\Software\\Classes\\Installer\\Products\\$(packed "$product_code")" /reg:64 >/dev/null 2>&1 \
+    || fail "Windows Installer still knows the product"
 }
 
 rollout() { # WINDOWS-FOLDER [INSTALLDIR=...]
@@ -152,7 +157,13 @@ rollout() { # WINDOWS-FOLDER [INSTALLDIR=...]
   installed "$dir"
   ! wine reg query "$uninstall\\$older_code" /reg:64 >/dev/null 2>&1 || fail "the upgrade left version $older"
   echo "msi check: $version replaced $older in $dir silently"
-  if msiexec /i "$work/older.msi" /qn "$@"; then fail "version $older installed over $version"; fi
+  # Refused by the rule for newer versions, with Windows Installer's fatal
+  # error 1603 (of which a Unix exit status keeps the low byte).
+  status=0
+  msiexec /i "$work/older.msi" /qn '/l*v' "$work/downgrade.log" "$@" || status=$?
+  [ "$status" = $((1603 % 256)) ] || fail "version $older over $version: exit status $status"
+  tr -d '\r' < "$work/downgrade.log" | grep -qx "Property(S): WIX_DOWNGRADE_DETECTED = $product_code" \
+    || fail "version $older over $version: refused, but not as a downgrade"
   installed "$dir"
   echo "msi check: $older refused over $version"
 }
