@@ -12,7 +12,8 @@ version=$2
 out=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct)}
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct 2>/dev/null || true)}
+[ -n "$epoch" ] || { echo "msi: no SOURCE_DATE_EPOCH and no git history to take the time from"; exit 1; }
 clock=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 export TZ=UTC
 upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$top/windows/zarvendi.wxs")
