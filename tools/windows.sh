@@ -1,8 +1,10 @@
 #!/bin/sh
 # Builds the Windows program on Debian, runs its tests under Wine and packages
-# it. Leaves dist/zarvendi.exe (one self-contained 64-bit executable) and
-# dist/zarvendi-<version>-setup.exe (its installer). The static Qt it links is
-# built once per machine (windows/build-qt.sh) and reused after.
+# it. Leaves dist/zarvendi.exe (one self-contained 64-bit executable),
+# dist/zarvendi-<version>-setup.exe (its installer) and
+# dist/zarvendi-<version>-x64.msi (its Windows Installer package, for schools
+# that deploy centrally). The static Qt it links is built once per machine
+# (windows/build-qt.sh) and reused after.
 # ZARVENDI_DIST_ONLY=1 builds only what ships, with no test or check: a
 # second build for comparing bytes.
 set -e
@@ -21,8 +23,9 @@ stage() {
 }
 
 sh tools/deps.sh
-apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-  ninja-build wine wine64 nsis xvfb xauth >/dev/null
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build wine wine64 nsis xvfb xauth \
+  wixl msitools faketime python3 >/dev/null
 stage "packages"
 
 qt=$(sh windows/build-qt.sh | tail -n 1)
@@ -49,21 +52,21 @@ fi
 stage "build"
 
 if [ "$dist_only" != 1 ]; then
-# One Wine prefix for the run, its server kept up from the first test to
-# the last; Wine draws its windows on a private X server. The offscreen
-# platform finds its fonts in a folder, not in Windows: Wine's own.
-export WINEPREFIX="$top/$build/wine" WINEDEBUG=-all
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
-  set -e
-  wineserver -p
-  wineboot -i >/dev/null 2>&1
-  status=0
-  QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=Z:/usr/share/wine/fonts ctest --test-dir "$0" --output-on-failure --timeout 600 || status=$?
-  wineserver -k || true
-  exit $status' "$build"
-stage "tests under Wine"
+  # One Wine prefix for the run, its server kept up from the first test to
+  # the last; Wine draws its windows on a private X server. The offscreen
+  # platform finds its fonts in a folder, not in Windows: Wine's own.
+  export WINEPREFIX="$top/$build/wine" WINEDEBUG=-all
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+    set -e
+    wineserver -p
+    wineboot -i >/dev/null 2>&1
+    status=0
+    QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=Z:/usr/share/wine/fonts ctest --test-dir "$0" --output-on-failure --timeout 600 || status=$?
+    wineserver -k || true
+    exit $status' "$build"
+  stage "tests under Wine"
 fi
 
 version=$(sed -n 's/^project(zarvendi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -75,10 +78,18 @@ makensis -V2 -DVERSION="$version" -DEXE="$top/dist/zarvendi.exe" -DLICENSE="$top
   -DOUTFILE="$top/dist/zarvendi-$version-setup.exe" windows/installer.nsi
 stage "installer"
 
+msi=dist/zarvendi-$version-x64.msi
+sh windows/msi.sh dist/zarvendi.exe "$version" "$msi"
+stage "MSI"
 sh tools/sums.sh
 [ "$dist_only" = 1 ] && exit 0
 
 # A school's silent roll-out, there and back.
 xvfb-run -a sh windows/installer-check.sh "dist/zarvendi-$version-setup.exe"
 stage "silent install and uninstall under Wine"
+
+# The MSI's tables, a second build, and roll-outs with upgrade, refused
+# downgrade and uninstall.
+xvfb-run -a sh windows/msi-check.sh "$msi" dist/zarvendi.exe
+stage "MSI checks under Wine"
 ls -l dist
