@@ -19,7 +19,13 @@ key=$( { echo "$version"; dpkg-query -W -f='${Version}' emscripten;
          cat "$here/qt.options" "$here/emsdk.sh";
          cat "$here"/qt-patches/*.patch 2>/dev/null || true; } | sha256sum | cut -c1-16)
 prefix=$cache/qt-$key
+# Qt's toolchain file for programs reads the emsdk's own config to find
+# emscripten below it.
+standin() {
+  echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$prefix/emsdk/.emscripten"
+}
 if [ -f "$prefix/.complete" ]; then
+  standin
   echo "Qt for WebAssembly: reusing $prefix" >&2
   echo "$prefix"
   exit 0
@@ -31,6 +37,7 @@ work=$cache/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 sh "$here/emsdk.sh" "$prefix/emsdk"
+standin
 export EMSDK="$prefix/emsdk"
 
 src=$(sh "$here/../tools/qt-source.sh" "$work" "$version" "$here/qt-patches")
