@@ -35,10 +35,37 @@ QString shownText(const QString &text)
     return shown;
 }
 
+#ifdef Q_OS_WASM
+// The browser's Qt runs no event loop inside another (without asyncify,
+// which makes the page half as big again and its start slower).
+bool nestedBox = false;
+#else
+bool nestedBox = true;
+#endif
+
+// The box runs a loop of its own, in which timer ticks go on; an error one
+// of them raises would open a box inside the box, without end.
+bool boxOpen = false;
+// A box opened without a loop of its own is open until it is closed.
+bool boxOpenWithoutLoop = false;
+
 void showCriticalBox(const QString &caption, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, caption, shownText(text), QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    QWidget *parent = QApplication::activeWindow();
+    if (nestedBox) {
+        QMessageBox box(QMessageBox::Critical, caption, shownText(text), QMessageBox::Ok, parent);
+        box.exec();
+        return;
+    }
+    // Modal over the main window, as under exec(), but the caller goes on at
+    // once; ticks go on as they do under the nested loop.
+    if (!parent && Application.MainForm())
+        parent = Application.MainForm()->Handle();
+    auto *box = new QMessageBox(QMessageBox::Critical, caption, shownText(text), QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box, [] { boxOpenWithoutLoop = false; });
+    boxOpenWithoutLoop = true;
+    box->open();
 }
 
 TErrorBox &errorBox()
@@ -47,13 +74,9 @@ TErrorBox &errorBox()
     return box;
 }
 
-// The box runs a loop of its own, in which timer ticks go on; an error one
-// of them raises would open a box inside the box, without end.
-bool boxOpen = false;
-
 void showError(const QString &message)
 {
-    if (boxOpen)
+    if (boxOpen || boxOpenWithoutLoop)
         return;
     // A copy: the box may be swapped while it is open.
     const TErrorBox box = errorBox();
@@ -66,6 +89,11 @@ void showError(const QString &message)
 TErrorBox SetErrorBox(TErrorBox box)
 {
     return std::exchange(errorBox(), box ? std::move(box) : TErrorBox(showCriticalBox));
+}
+
+bool SetErrorBoxNested(bool nested)
+{
+    return std::exchange(nestedBox, nested);
 }
 
 QString ErrorBoxText(const QString &message)

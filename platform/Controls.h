@@ -60,6 +60,12 @@ bool Dispatch(const std::function<void()> &handler);
 using TErrorBox = std::function<void(const QString &caption, const QString &text)>;
 TErrorBox SetErrorBox(TErrorBox box);
 
+// Whether the real box runs an event loop of its own until OK closes it
+// (the desktop) or opens window-modal and returns at once (the browser,
+// whose Qt has no loop inside a loop); either way only one is open at a
+// time. Returns the setting it replaces.
+bool SetErrorBoxNested(bool nested);
+
 // The text the error box shows for a message: a "." is added when the last
 // character sorts above ".".
 QString ErrorBoxText(const QString &message);

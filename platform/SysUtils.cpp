@@ -7,6 +7,10 @@
 
 #include <limits>
 
+#ifdef Q_OS_WASM
+#include <emscripten.h>
+#endif
+
 namespace {
 
 int hexDigit(char16_t c)
@@ -71,9 +75,42 @@ bool parse(QStringView s, int32_t &value)
     return true;
 }
 
+#ifdef Q_OS_WASM
+// Qt's beep is silent in the browser: a short tone through Web Audio. The
+// context is made at the first beep, after a key or a click, since browsers
+// keep audio shut until the page has had one.
+void systemBeep()
+{
+    EM_ASM({
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context)
+            return;
+        const ctx = Module.zarvendiAudio || (Module.zarvendiAudio = new Context());
+        if (ctx.state === 'suspended')
+            ctx.resume();
+        const tone = ctx.createOscillator();
+        const gain = ctx.createGain();
+        tone.type = 'sine';
+        tone.frequency.value = 880;
+        const t = ctx.currentTime;
+        gain.gain.setValueAtTime(0.0001, t);
+        gain.gain.exponentialRampToValueAtTime(0.3, t + 0.01);
+        gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.18);
+        tone.connect(gain).connect(ctx.destination);
+        tone.start(t);
+        tone.stop(t + 0.2);
+    });
+}
+#else
+void systemBeep()
+{
+    QApplication::beep();
+}
+#endif
+
 std::function<void()> &beepHook()
 {
-    static std::function<void()> hook = [] { QApplication::beep(); };
+    static std::function<void()> hook = systemBeep;
     return hook;
 }
 

@@ -10,6 +10,27 @@
 
 #include <limits>
 
+namespace {
+
+// Enter, Esc and Backspace are characters by their key, whatever text the
+// platform gives them (the browser's gives Enter and Esc none).
+QString typedText(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    default:
+        return key.text();
+    }
+}
+
+} // namespace
+
 TEdit::TEdit(TForm *owner, const char *name)
     : TControl(owner, name)
 {
@@ -43,7 +64,7 @@ bool TEdit::eventFilter(QObject *watched, QEvent *event)
     if (watched != Handle() || event->type() != QEvent::KeyPress || m_resending || !OnKeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    const QString typed = key->text();
+    const QString typed = typedText(*key);
     if (typed.isEmpty())
         return false;
 

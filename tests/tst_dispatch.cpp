@@ -21,11 +21,35 @@ private Q_SLOTS:
     void realBoxIsCriticalWithOneOk();
     void timerTicksWhileBoxIsOpen();
     void hugeMessageBoxOpensAtOnce();
+    void boxWithoutLoopOpensAndReturns();
+    void errorsUnderAnOpenBoxOpenNoFurtherBox_data() { boxKinds(); }
     void errorsUnderAnOpenBoxOpenNoFurtherBox();
+    void timeOutsWithUnsoundRangeOpenOneBox_data() { boxKinds(); }
     void timeOutsWithUnsoundRangeOpenOneBox();
+
+private:
+    // The box with a loop of its own (the desktop's) and the one that opens
+    // and returns (the browser's) must behave alike.
+    static void boxKinds()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("own loop") << true;
+        QTest::newRow("opens and returns") << false;
+    }
 };
 
 namespace {
+
+// Chooses how the real box waits, for one test.
+class BoxNesting
+{
+public:
+    explicit BoxNesting(bool nested) : m_old(SetErrorBoxNested(nested)) {}
+    ~BoxNesting() { SetErrorBoxNested(m_old); }
+
+private:
+    bool m_old;
+};
 
 // Counts the error boxes on screen as the event loop turns, also inside the
 // loops the boxes run themselves.
@@ -178,8 +202,46 @@ void TestDispatch::hugeMessageBoxOpensAtOnce()
     QVERIFY(shown.size() < 1000); // laying out the whole megabyte froze the box for seconds
 }
 
+void TestDispatch::boxWithoutLoopOpensAndReturns()
+{
+    FormFixture f;
+    SetErrorBox({});
+    const BoxNesting nesting(false);
+    TTimer timer("timer", 5);
+    int ticks = 0;
+    timer.OnTimer = [&](TObject *) { ++ticks; };
+
+    QVERIFY(!Dispatch([] { throw EIntOverflow(QStringLiteral("Integer overflow")); }));
+    QCOMPARE(BoxWatch::boxes().size(), 1);
+    QMessageBox *box = BoxWatch::boxes().front();
+    QCOMPARE(box->windowTitle(), QStringLiteral("Zarvendi"));
+    QCOMPARE(box->text(), QStringLiteral("Integer overflow."));
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QCOMPARE(box->buttons().size(), 1);
+    QVERIFY(box->isModal());
+    QCOMPARE(box->parentWidget(), f.form->Handle());
+
+    // Open: ticks go on, and a further error opens no second box.
+    const int ticksWhenOpened = ticks;
+    QTRY_VERIFY(ticks >= ticksWhenOpened + 3);
+    QVERIFY(!Dispatch([] { throw Exception(QStringLiteral("second")); }));
+    QCOMPARE(BoxWatch::boxes(), QList<QMessageBox *>{box});
+    QCOMPARE(box->text(), QStringLiteral("Integer overflow."));
+
+    // OK closes it; the next error has a box again.
+    box->button(QMessageBox::Ok)->click();
+    QVERIFY(BoxWatch::boxes().isEmpty());
+    QVERIFY(!Dispatch([] { throw Exception(QStringLiteral("third")); }));
+    QCOMPARE(BoxWatch::boxes().size(), 1);
+    QCOMPARE(BoxWatch::boxes().front()->text(), QStringLiteral("third."));
+    BoxWatch::boxes().front()->close();
+    QVERIFY(BoxWatch::boxes().isEmpty());
+}
+
 void TestDispatch::errorsUnderAnOpenBoxOpenNoFurtherBox()
 {
+    QFETCH(bool, nested);
+    const BoxNesting nesting(nested);
     // A timer whose every tick restarts it and fails, as a time-out with a
     // refused check did: the first failure's box stays open while a dozen
     // more ticks fail under it. (Qt never re-enters a timer that has not
@@ -208,6 +270,8 @@ void TestDispatch::timeOutsWithUnsoundRangeOpenOneBox()
 {
     // Level 1 (a time-out every 2.05 s), range 50..10, the real box left
     // open for 2.5 s: a second time-out would come under it.
+    QFETCH(bool, nested);
+    const BoxNesting nesting(nested);
     FormFixture f;
     SetErrorBox({});
     f.click(f.form->CheckBox1);

@@ -15,6 +15,9 @@ private Q_SLOTS:
     void cleanup() { f.reset(); }
 
     void handlerSeesEveryKeyBeforeTheEdit();
+    void keyWithoutTextCountsByItsCode_data();
+    void keyWithoutTextCountsByItsCode();
+    void enterWithoutTextChecksTheAnswer();
     void zeroedKeyIsSwallowedChangedKeyIsTyped();
     void errorInHandlerStopsTheKey();
     void textHasNoLengthLimit();
@@ -46,6 +49,46 @@ void TestEditKeyPress::handlerSeesEveryKeyBeforeTheEdit()
         {8, QStringLiteral("1я")}};
     QCOMPARE(seen, expected);
     QCOMPARE(rez()->text(), QStringLiteral("1")); // every key went on to the edit
+}
+
+// The browser's platform sends Enter and Esc with no text at all.
+void TestEditKeyPress::keyWithoutTextCountsByItsCode_data()
+{
+    QTest::addColumn<bool>("limitField");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("seen");
+    QTest::addColumn<QString>("textAfter");
+    QTest::newRow("Enter, answer field") << false << int(Qt::Key_Return) << 13 << QStringLiteral("12");
+    QTest::newRow("keypad Enter, answer field") << false << int(Qt::Key_Enter) << 13 << QStringLiteral("12");
+    QTest::newRow("Esc, answer field") << false << int(Qt::Key_Escape) << 27 << QStringLiteral("12");
+    QTest::newRow("Backspace, answer field") << false << int(Qt::Key_Backspace) << 8 << QStringLiteral("1");
+    QTest::newRow("Enter, limit field") << true << int(Qt::Key_Return) << 13 << QStringLiteral("12");
+    QTest::newRow("Esc, limit field") << true << int(Qt::Key_Escape) << 27 << QStringLiteral("12");
+}
+
+void TestEditKeyPress::keyWithoutTextCountsByItsCode()
+{
+    QFETCH(bool, limitField);
+    QFETCH(int, key);
+    QFETCH(int, seen);
+    QFETCH(QString, textAfter);
+    TEdit &edit = limitField ? f->form->Edit_Check : f->form->ED_Rez;
+    std::vector<int> keys;
+    edit.OnKeyPress = [&](TObject *, char16_t &Key) { keys.push_back(Key); };
+    edit.SetText(QStringLiteral("12"));
+    auto *qt = static_cast<QLineEdit *>(edit.Handle());
+    qt->setFocus();
+    qt->end(false);
+    QTest::sendKeyEvent(QTest::Click, qt, Qt::Key(key), QString(), Qt::NoModifier);
+    QCOMPARE(keys, std::vector<int>{seen});
+    QCOMPARE(qt->text(), textAfter); // the edit still does its own part
+}
+
+void TestEditKeyPress::enterWithoutTextChecksTheAnswer()
+{
+    f->type(f->rightAnswer());
+    QTest::sendKeyEvent(QTest::Click, rez(), Qt::Key_Return, QString(), Qt::NoModifier);
+    QCOMPARE(f->form->LB_Yes_Sum.Caption(), QStringLiteral("1"));
 }
 
 void TestEditKeyPress::zeroedKeyIsSwallowedChangedKeyIsTyped()

@@ -28,23 +28,7 @@ work=$cache/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 
-# apt-get source needs a deb-src line beside each deb line Debian has.
-if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      >/etc/apt/sources.list.d/zarvendi-deb-src.sources
-  else
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
-      >/etc/apt/sources.list.d/zarvendi-deb-src.list
-  fi
-  apt-get update -qq
-fi
-(cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null 2>&1)
-src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
-for p in "$here"/qt-patches/*.patch; do
-  [ -f "$p" ] || continue
-  patch -d "$src" -p1 --forward --quiet <"$p"
-done
+src=$(sh "$here/../tools/qt-source.sh" "$work" "$version" "$here/qt-patches")
 
 # shellcheck disable=SC2046 # one option a line, none with blanks
 cmake -G Ninja -S "$src" -B "$work/build" -Wno-dev \

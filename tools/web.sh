@@ -1,0 +1,58 @@
+#!/bin/sh
+# Builds the program as a web page with Qt for WebAssembly, runs its browser
+# checks and leaves dist/web/: index.html, the .js and .wasm with .br and .gz
+# twins, a web app manifest, icons and a service worker. Serve the folder
+# from any static web server. The static Qt it links is built once per
+# machine (web/build-qt.sh) and reused after.
+set -e
+cd "$(dirname "$0")/.."
+export DEBIAN_FRONTEND=noninteractive
+begin=$(date +%s)
+mark=$begin
+stage() {
+  now=$(date +%s)
+  echo "== web: $1 took $((now - mark)) s (total $((now - begin)) s)"
+  mark=$now
+}
+
+apt-get -o DPkg::Lock::Timeout=600 update -qq
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+  cmake ninja-build emscripten brotli gzip fonts-wine chromium python3-websocket \
+  qt6-base-dev qt6-base-dev-tools ca-certificates >/dev/null
+stage "packages"
+
+qt=$(sh web/build-qt.sh | tail -n 1)
+stage "Qt for WebAssembly"
+
+. web/env.sh
+export EMSDK="$qt/emsdk"
+build=build-web
+cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+stage "build"
+
+out=dist/web
+rm -rf "$out"
+mkdir -p "$out"
+cp "$build/app/zarvendi.js" "$build/app/zarvendi.wasm" web/manifest.webmanifest \
+  web/icon-192.png web/icon-512.png "$out/"
+sed "s/@WASM_BYTES@/$(stat -c %s "$out/zarvendi.wasm")/" web/index.html >"$out/index.html"
+# The service worker's store is named after what it stores, so a new build
+# replaces the old one in every browser that had it.
+version=$(cd "$out" && cat index.html zarvendi.js zarvendi.wasm manifest.webmanifest icon-192.png icon-512.png \
+  | sha256sum | cut -c1-16)
+sed "s/@VERSION@/$version/" web/sw.js >"$out/sw.js"
+# Twins for servers that send files compressed; no names or times inside.
+for f in index.html zarvendi.js zarvendi.wasm manifest.webmanifest sw.js; do
+  gzip -9n -c "$out/$f" >"$out/$f.gz"
+  brotli -q 11 -c "$out/$f" >"$out/$f.br"
+done
+stage "page"
+
+if [ -f web/browser-check.py ]; then
+  # Debian's python3, where python3-websocket is installed.
+  /usr/bin/python3 web/browser-check.py "$out"
+  stage "browser checks"
+fi
+ls -l "$out"
