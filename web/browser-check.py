@@ -403,12 +403,11 @@ class Checks:
         before = self.window.shot()
         column = self.drill.column
         self.answer(text)
-        after = self.window.wait_for(
-            'the green panel alone lit', lambda i: lit(i, 'Panel_Yes', GREEN) and not lit(i, 'Panel_NO', RED))
-        after = self.window.wait_for(
-            'the count of right answers', lambda i: not same(before, i, 'LB_Yes_Sum'))
+        self.window.wait_for(f'the right answer {text or "4"} counted', lambda i: not same(before, i, 'LB_Yes_Sum'))
         time.sleep(0.2)
         after = self.window.shot()
+        if not lit(after, 'Panel_Yes', GREEN) or lit(after, 'Panel_NO', RED):
+            raise Failure(f'after the right answer {text or "4"}: not the green panel alone lit')
         problem = self.counted(before, after, 'yes', column)
         if problem:
             raise Failure(f'after the right answer {text}: {problem}')
@@ -420,7 +419,7 @@ class Checks:
     def first_question(self):
         image = self.window.shot()
         bg = background(image)
-        bare = [n for n in LAYOUT if n not in ('Panel_Yes', 'Panel_NO') and ink(image, n, bg) < 3]
+        bare = [n for n in LAYOUT if n not in ('Panel_Yes', 'Panel_NO') and ink(image, n, bg) < 10]
         if bare:
             raise Failure('drawn empty: ' + ', '.join(bare))
         if not lit(image, 'Panel_Yes', GREEN) or not lit(image, 'Panel_NO', RED):
@@ -447,11 +446,11 @@ class Checks:
         before = self.window.shot()
         column = self.drill.column
         self.answer(str(self.drill.answer + 1))
-        after = self.window.wait_for(
-            'the red panel alone lit', lambda i: lit(i, 'Panel_NO', RED) and not lit(i, 'Panel_Yes', GREEN))
-        after = self.window.wait_for('the count of wrong answers', lambda i: not same(before, i, 'LB_No_Sum'))
+        self.window.wait_for('the wrong answer counted', lambda i: not same(before, i, 'LB_No_Sum'))
         time.sleep(0.2)
         after = self.window.shot()
+        if not lit(after, 'Panel_NO', RED) or lit(after, 'Panel_Yes', GREEN):
+            raise Failure('after a wrong answer: not the red panel alone lit')
         problem = self.counted(before, after, 'no', column)
         if problem:
             raise Failure(f'after a wrong answer: {problem}')
