@@ -457,37 +457,52 @@ class Checks:
         if not same(before, after, 'Lb1') or not same(before, after, 'Lb2'):
             raise Failure('a wrong answer changed the question')
 
-    def range_error(self):
-        page = self.chromium.page
-        # «до» below «от»: 2..1.
-        self.window.click('ComboBox2')
-        key(page, 'End')
+    def retype(self, box, text):
+        self.window.click(box)
+        key(self.chromium.page, 'End')
         for _ in range(4):
-            key(page, 'Backspace')
-        type_text(page, '1')
+            key(self.chromium.page, 'Backspace')
+        type_text(self.chromium.page, text)
+
+    def one_box(self, what, trigger, skip):
+        """trigger opens one error box, which OK (Enter) closes; nothing
+        else of the window changes, and no other box follows."""
         before = self.window.shot()
-        skip = BLINKING + ('BitBtn1',)
-        self.window.click('BitBtn1')
-        self.window.wait_for('an error box', lambda i: changed_outside(before, i, skip) > 2000)
-        key(page, 'Enter')
-        self.window.wait_for('the box closed by OK', lambda i: changed_outside(before, i, skip) < 50)
+        trigger()
+        self.window.wait_for(f'{what}: an error box', lambda i: changed_outside(before, i, skip) > 2000)
+        key(self.chromium.page, 'Enter')
+        self.window.wait_for(f'{what}: the box closed by OK', lambda i: changed_outside(before, i, skip) < 50)
         time.sleep(1)
         after = self.window.shot()
         if changed_outside(before, after, skip) >= 50:
-            raise Failure('another box opened after the first was closed')
+            raise Failure(f'{what}: another box opened after the first was closed')
         if changed_outside(before, after, BLINKING) >= 50:
-            raise Failure('a check of an unusable range changed the window (a panel, a count or the question)')
-        # Mend the range; the same question is still asked.
-        self.window.click('ComboBox2')
+            raise Failure(f'{what}: the window changed (a panel, a count or the question)')
+
+    def range_error(self):
+        page = self.chromium.page
+
+        def not_a_number():
+            self.window.click('ComboBox1')
+            key(page, 'End')
+            type_text(page, 'x')
+        self.one_box('«от» 2x', not_a_number, BLINKING)
+        self.window.click('ComboBox1')
         key(page, 'End')
-        for _ in range(4):
-            key(page, 'Backspace')
-        type_text(page, '9')
+        key(page, 'Backspace')  # «от» 2 again, and «до» follows it
+
+        # «до» below «от»: 2..1, refused by the check.
+        self.retype('ComboBox2', '1')
+        self.one_box('«до» below «от»', lambda: self.window.click('BitBtn1'), BLINKING + ('BitBtn1',))
+        # Mended, the drill goes on with the same question.
+        self.retype('ComboBox2', '9')
         self.window.click('ED_Rez')
         self.expect_right(str(self.drill.answer))
 
     def timed_test(self):
         page = self.chromium.page
+        # Nothing typed: the time-out checks an empty answer, which is wrong.
+        self.retype('ED_Rez', '')
         before = self.window.shot()
         self.window.click('CheckBox1', dx=7)
         # «СТОП» is the taller of the two buttons in one place: its lower edge goes.
