@@ -12,6 +12,7 @@ top of the repository unless given)."""
 
 import argparse
 import os
+import signal
 import sys
 import time
 import xml.etree.ElementTree as ET
@@ -29,6 +30,12 @@ RED = (255, 0, 0)
 # How long the page may take to show its window: a cold WebAssembly compile
 # on a busy two-core machine.
 LOAD_TIMEOUT = 90
+# The whole run, whatever hangs.
+RUN_TIMEOUT = 600
+
+
+class Abort(BaseException):
+    """Ends the whole run, past the checks' own handling of failures."""
 
 
 def read_layout():
@@ -349,7 +356,9 @@ class Checks:
                 raise Failure('the page threw: ' + errors[0].splitlines()[0])
             self.passed += 1
             print(f'ok    {title} ({time.monotonic() - start:.1f} s)', flush=True)
-        except Failure as e:
+        except Exception as e:  # noqa: BLE001 - whatever breaks, the check fails and the run goes on
+            if not isinstance(e, Failure):
+                e = f'{type(e).__name__}: {e}'
             self.failed += 1
             shot = self.save_shot(title)
             print(f'FAIL  {title}: {e}{shot}', flush=True)
@@ -568,6 +577,12 @@ def main():
     os.makedirs(args.shots, exist_ok=True)
     checks = Checks(dist, args.shots)
     start = time.monotonic()
+
+    def give_up(signum, _):
+        raise Abort(f'the run took over {RUN_TIMEOUT} s' if signum == signal.SIGALRM else 'stopped by a signal')
+    signal.signal(signal.SIGALRM, give_up)
+    signal.signal(signal.SIGTERM, give_up)
+    signal.alarm(RUN_TIMEOUT)
     try:
         checks.server = browser.Server(dist)
         checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium.log'))
@@ -585,10 +600,11 @@ def main():
         checks.run('an unusable range: one box, OK closes it, the drill goes on', checks.range_error)
         checks.run('a level-1 timed test times out and counts', checks.timed_test)
         checks.run('the page loads again with the network off', checks.offline)
-    except Failure as e:
+    except (Failure, Abort) as e:
         print(f'FAIL  {e}', flush=True)
         checks.failed += 1
     finally:
+        signal.alarm(0)
         with open(os.path.join(args.shots, 'console.log'), 'w') as f:
             f.write('\n'.join(checks.console) + '\n')
         if checks.chromium:
