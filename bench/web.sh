@@ -12,8 +12,15 @@ build=build-web
 export DEBIAN_FRONTEND=noninteractive
 apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
   chromium python3-websocket brotli >/dev/null
+
+# The bare page is built in the program's own build folder: the same Qt,
+# toolchain and options.
+qt=$(sh web/build-qt.sh | tail -n 1)
 . web/env.sh
-cmake --build "$build" --target probe_bare >/dev/null
+export EMSDK="$qt/emsdk"
+cmake --build "$build" --target probe_bare >/dev/null \
+  || { echo "the browser build has no probe_bare: bench/ must be part of it (add_subdirectory(bench EXCLUDE_FROM_ALL))"; exit 1; }
+
 runs=7
 [ "$1" = "--quick" ] && runs=3
 /usr/bin/python3 bench/bench_web.py dist/web "$build/bench" probe_bare.html --runs "$runs"
