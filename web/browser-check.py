@@ -428,7 +428,8 @@ class Checks:
     def first_question(self):
         image = self.window.shot()
         bg = background(image)
-        bare = [n for n in LAYOUT if n not in ('Panel_Yes', 'Panel_NO') and ink(image, n, bg) < 10]
+        # Label28 follows the bottom edge, which the page may move.
+        bare = [n for n in LAYOUT if n not in ('Panel_Yes', 'Panel_NO', 'Label28') and ink(image, n, bg) < 10]
         if bare:
             raise Failure('drawn empty: ' + ', '.join(bare))
         if not lit(image, 'Panel_Yes', GREEN) or not lit(image, 'Panel_NO', RED):
