@@ -120,6 +120,7 @@ KEYS = {
     'Escape': (27, 'Escape', ''),
     'Backspace': (8, 'Backspace', ''),
     'End': (35, 'End', ''),
+    'Delete': (46, 'Delete', ''),
 }
 
 
@@ -484,10 +485,10 @@ class Checks:
         self.window.wait_for(f'{what}: the box closed by OK', lambda i: changed_outside(before, i, skip) < 50)
         time.sleep(1)
         after = self.window.shot()
+        # Outside the fields and the button used, all as before: no second
+        # box, no panel lit, nothing counted, the same question.
         if changed_outside(before, after, skip) >= 50:
-            raise Failure(f'{what}: another box opened after the first was closed')
-        if changed_outside(before, after, BLINKING) >= 50:
-            raise Failure(f'{what}: the window changed (a panel, a count or the question)')
+            raise Failure(f'{what}: after OK the window is not as before (another box, a panel, a count)')
 
     def range_error(self):
         page = self.chromium.page
@@ -501,8 +502,10 @@ class Checks:
         key(page, 'End')
         key(page, 'Backspace')  # «от» 2 again, and «до» follows it
 
-        # «до» below «от»: 2..1, refused by the check.
+        # «до» below «от»: 2..1, refused by the check. The box completes a
+        # typed 1 to the list's 10, selected; Delete takes that back.
         self.retype('ComboBox2', '1')
+        key(page, 'Delete')
         self.one_box('«до» below «от»', lambda: self.window.click('BitBtn1'), BLINKING + ('BitBtn1',))
         # Mended, the drill goes on with the same question.
         self.retype('ComboBox2', '9')
