@@ -16,6 +16,16 @@
 #include <psapi.h>
 #endif
 
+#ifdef Q_OS_WASM
+// In the browser the page is timed from outside (bench/bench_web.py): the
+// window shows and runs as the program's does, and nothing quits.
+int RunProbe(QWidget *, const std::function<void()> &show, int, char *[])
+{
+    show();
+    return QApplication::exec();
+}
+#else
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -149,3 +159,4 @@ int RunProbe(QWidget *window, const std::function<void()> &show, int argc, char 
     }
     return QApplication::exec();
 }
+#endif

@@ -28,3 +28,9 @@ if [ -f build-windows/zarvendi.exe ]; then
 else
   echo "== Windows: no build here (sh tools/windows.sh makes one)"
 fi
+if [ -f dist/web/index.html ]; then
+  echo "== the web page, in headless Chromium"
+  sh bench/web.sh $quick
+else
+  echo "== web: no build here (sh tools/web.sh makes one)"
+fi

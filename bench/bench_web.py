@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The web page against a bare Qt page of the same widgets, in headless
+Chromium, run by turns:
+
+    bench_web.py OURS_DIR BARE_DIR BARE_PAGE [--runs N]
+
+- transfer: what a first visit fetches, counted at its brotli size (the .br
+  twin where there is one, else compressed here at quality 11);
+- first frame: from the start of the navigation to the first frame the page
+  draws through WebGL, which in Qt for WebAssembly is the compositor showing
+  the window (a hook put into the page before its own scripts marks the first
+  WebGL draw call and reads the clock at the next animation frame);
+- cold: a fresh browser profile (no HTTP cache, no compiled code, no service
+  worker); warm: the next visit in the same browser, after a visit to a blank
+  page."""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'web'))
+import browser  # noqa: E402
+
+browser.import_websocket()
+
+FIRST_FRAME_HOOK = """
+(() => {
+  let seen = false;
+  const mark = () => {
+    if (seen) return;
+    seen = true;
+    requestAnimationFrame(() => { window.__firstFrameMs = performance.now(); });
+  };
+  for (const kind of [self.WebGLRenderingContext, self.WebGL2RenderingContext]) {
+    if (!kind) continue;
+    for (const name of ['drawArrays', 'drawElements']) {
+      const original = kind.prototype[name];
+      kind.prototype[name] = function (...args) {
+        const result = original.apply(this, args);
+        mark();
+        return result;
+      };
+    }
+  }
+})();
+"""
+
+TIMEOUT = 120
+
+
+def brotli_size(path, scratch):
+    if os.path.isfile(path + '.br'):
+        return os.path.getsize(path + '.br')
+    out = os.path.join(scratch, 'size.br')
+    subprocess.run(['brotli', '-f', '-q', '11', '-o', out, path], check=True)
+    return os.path.getsize(out)
+
+
+def first_frame(page, url):
+    page.call('Page.navigate', url=url)
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        try:
+            value = page.evaluate('window.__firstFrameMs || 0', timeout=10)
+        except browser.Failure:
+            value = 0  # between documents
+        if value:
+            return value
+        time.sleep(0.02)
+    raise browser.Failure(f'{url}: no frame drawn within {TIMEOUT} s')
+
+
+def settle(page):
+    """Lets a service worker finish installing, so a warm visit finds it."""
+    page.evaluate("'serviceWorker' in navigator ? navigator.serviceWorker.getRegistration()"
+                  ".then(r => r ? navigator.serviceWorker.ready.then(() => true) : false) : false",
+                  await_promise=True, timeout=60)
+    time.sleep(1)
+
+
+def visit(root, page_name, log):
+    """One cold and one warm visit in a fresh browser: (cold ms, warm ms, files fetched)."""
+    server = browser.Server(root, cache='no-cache')
+    chromium = None
+    try:
+        chromium = browser.Chromium(log)
+        page = chromium.page
+        page.call('Page.enable')
+        page.call('Page.addScriptToEvaluateOnNewDocument', source=FIRST_FRAME_HOOK)
+        url = server.url + page_name
+        cold = first_frame(page, url)
+        settle(page)
+        fetched = sorted(set(server.requested))
+        page.call('Page.navigate', url='about:blank')
+        time.sleep(0.5)
+        warm = first_frame(page, url)
+        return cold, warm, fetched
+    finally:
+        if chromium:
+            chromium.close()
+        server.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    parser.add_argument('ours')
+    parser.add_argument('bare')
+    parser.add_argument('bare_page')
+    parser.add_argument('--runs', type=int, default=7)
+    args = parser.parse_args()
+    pages = {'ours': (os.path.abspath(args.ours), 'index.html'),
+             'bare': (os.path.abspath(args.bare), args.bare_page)}
+    with tempfile.TemporaryDirectory() as scratch:
+        log = os.path.join(scratch, 'chromium.log')
+        times = {name: {'cold': [], 'warm': []} for name in pages}
+        fetched = {}
+        try:
+            for run in range(args.runs):
+                # By turns, the first of each pair alternating, so a slow
+                # spell of the shared machine hits both alike.
+                order = ['ours', 'bare'] if run % 2 == 0 else ['bare', 'ours']
+                for name in order:
+                    cold, warm, files = visit(*pages[name], log)
+                    times[name]['cold'].append(cold)
+                    times[name]['warm'].append(warm)
+                    fetched[name] = files
+        except browser.Failure as e:
+            sys.stdout.flush()
+            with open(log, errors='replace') as f:
+                tail = f.read()[-2000:]
+            sys.exit(f'error: {e}\n{tail}')
+
+        size = {name: sum(brotli_size(os.path.join(pages[name][0], f), scratch) for f in fetched[name])
+                for name in pages}
+        raw = {name: sum(os.path.getsize(os.path.join(pages[name][0], f)) for f in fetched[name]) for name in pages}
+
+    def verdict(what, ours, bare, unit, target=1.15):
+        ratio = ours / bare
+        print(f'{what:<28} ours {ours:9.1f} {unit:<2}  bare {bare:9.1f} {unit:<2}  ratio {ratio:.3f} '
+              f'(target <= {target:.2f}) {"ok" if ratio <= target else "OVER"}')
+
+    print(f'files of a first visit: ours {", ".join(fetched["ours"])}; bare {", ".join(fetched["bare"])}')
+    print(f'uncompressed: ours {raw["ours"] / 1e6:.2f} MB, bare {raw["bare"] / 1e6:.2f} MB')
+    verdict('transfer, brotli', size['ours'] / 1e6, size['bare'] / 1e6, 'MB')
+    print(f'{"transfer, brotli":<28} ours {size["ours"] / 1e6:9.2f} MB  (target <= 4 MB) '
+          f'{"ok" if size["ours"] <= 4e6 else "OVER"}')
+    print(f'median of {args.runs} runs, ours and bare by turns, each in a fresh profile')
+    for kind in ('cold', 'warm'):
+        verdict(f'first frame, {kind}', statistics.median(times['ours'][kind]),
+                statistics.median(times['bare'][kind]), 'ms')
+
+
+if __name__ == '__main__':
+    main()

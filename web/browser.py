@@ -1,0 +1,358 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Headless Chromium over the DevTools protocol, a static server for the page
+and a PNG reader: what the browser checks and the web benchmark share.
+
+Python's standard library and Debian's python3-websocket only."""
+
+import base64
+import email.utils
+import http.server
+import json
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+import zlib
+
+CHROMIUM = '/usr/bin/chromium'
+DEBIAN_PYTHON = '/usr/bin/python3'
+
+
+def import_websocket():
+    """Debian's python3-websocket lives in Debian's own interpreter; a python3
+    from elsewhere that comes first on PATH lacks it, so run again under
+    Debian's."""
+    try:
+        import websocket  # noqa: F401
+        return websocket
+    except ImportError:
+        if os.path.realpath(sys.executable) != os.path.realpath(DEBIAN_PYTHON) and os.path.exists(DEBIAN_PYTHON):
+            os.execv(DEBIAN_PYTHON, [DEBIAN_PYTHON] + sys.argv)
+        sys.exit('error: python3-websocket is missing: apt-get install python3-websocket')
+
+
+class Failure(Exception):
+    pass
+
+
+# --- the static server ---------------------------------------------------
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {
+        **http.server.SimpleHTTPRequestHandler.extensions_map,
+        '.html': 'text/html; charset=utf-8',
+        '.js': 'text/javascript',
+        '.mjs': 'text/javascript',
+        '.wasm': 'application/wasm',
+        '.json': 'application/json',
+        '.webmanifest': 'application/manifest+json',
+        '.svg': 'image/svg+xml',
+        '.png': 'image/png',
+        '.ico': 'image/x-icon',
+    }
+
+    def log_message(self, *args):
+        pass
+
+    def send_head(self):
+        bare = self.path.split('?', 1)[0].split('#', 1)[0]
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not bare.endswith('/'):
+                return super().send_head()  # the redirect to the folder
+            path = os.path.join(path, 'index.html')
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return None
+        self.server.requested.append(os.path.relpath(path, self.directory))
+        ctype = self.guess_type(path)
+        encoding = None
+        if self.server.compressed:
+            accepted = self.headers.get('Accept-Encoding', '')
+            for name, ext in (('br', '.br'), ('gzip', '.gz')):
+                if name in accepted and os.path.isfile(path + ext):
+                    path, encoding = path + ext, name
+                    break
+        f = open(path, 'rb')
+        stat = os.fstat(f.fileno())
+        since = self.headers.get('If-Modified-Since')
+        if since and self.server.cache != 'no-store':
+            try:
+                if int(stat.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp():
+                    f.close()
+                    self.send_response(304)
+                    self.send_header('Cache-Control', self.server.cache)
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError):
+                pass
+        self.send_response(200)
+        self.send_header('Content-Type', ctype)
+        self.send_header('Content-Length', str(stat.st_size))
+        if encoding:
+            self.send_header('Content-Encoding', encoding)
+        self.send_header('Vary', 'Accept-Encoding')
+        self.send_header('Last-Modified', self.date_time_string(stat.st_mtime))
+        self.send_header('Cache-Control', self.server.cache)
+        self.end_headers()
+        return f
+
+
+class Server:
+    """Serves a folder on 127.0.0.1 at a free port. cache is the
+    Cache-Control every answer carries; compressed sends the .br/.gz twin
+    where the browser accepts it."""
+
+    def __init__(self, root, cache='no-store', compressed=False):
+        handler = lambda *a, **k: _Handler(*a, directory=root, **k)  # noqa: E731
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.httpd.daemon_threads = True
+        self.httpd.cache = cache
+        self.httpd.compressed = compressed
+        self.httpd.requested = []
+        self.port = self.httpd.server_address[1]
+        self.url = f'http://127.0.0.1:{self.port}/'
+        self._thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self._thread.start()
+        self._running = True
+
+    @property
+    def requested(self):
+        return self.httpd.requested
+
+    def stop(self):
+        if self._running:
+            self._running = False
+            self.httpd.shutdown()
+            self.httpd.server_close()
+
+
+# --- Chromium and the DevTools protocol -----------------------------------
+
+class Page:
+    """One page target, spoken to over its DevTools WebSocket."""
+
+    def __init__(self, ws_url):
+        websocket = import_websocket()
+        self._ws = websocket.create_connection(ws_url, timeout=30, suppress_origin=True)
+        self._next = 0
+        self.events = []
+
+    def _receive(self, deadline):
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise TimeoutError
+        self._ws.settimeout(left)
+        try:
+            return json.loads(self._ws.recv())
+        except Exception as e:
+            if type(e).__name__ in ('WebSocketTimeoutException', 'timeout', 'TimeoutError'):
+                raise TimeoutError from e
+            raise
+
+    def call(self, method, timeout=30, **params):
+        self._next += 1
+        ident = self._next
+        self._ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                message = self._receive(deadline)
+            except TimeoutError:
+                raise Failure(f'{method}: no answer from Chromium within {timeout} s') from None
+            if message.get('id') == ident:
+                if 'error' in message:
+                    raise Failure(f'{method}: {message["error"].get("message")}')
+                return message.get('result', {})
+            if 'method' in message:
+                self.events.append(message)
+
+    def wait_event(self, method, timeout=30):
+        deadline = time.monotonic() + timeout
+        while True:
+            for i, event in enumerate(self.events):
+                if event['method'] == method:
+                    del self.events[i]
+                    return event.get('params', {})
+            try:
+                message = self._receive(deadline)
+            except TimeoutError:
+                raise Failure(f'no {method} within {timeout} s') from None
+            if 'method' in message:
+                self.events.append(message)
+
+    def evaluate(self, expression, await_promise=False, timeout=30):
+        result = self.call('Runtime.evaluate', timeout=timeout, expression=expression,
+                           returnByValue=True, awaitPromise=await_promise)
+        if 'exceptionDetails' in result:
+            details = result['exceptionDetails']
+            raise Failure(f'page script failed: {details.get("exception", {}).get("description") or details.get("text")}')
+        return result['result'].get('value')
+
+    def screenshot(self, clip=None):
+        params = {'format': 'png', 'optimizeForSpeed': True}
+        if clip:
+            x, y, w, h = clip
+            params['clip'] = {'x': x, 'y': y, 'width': w, 'height': h, 'scale': 1}
+        return base64.b64decode(self.call('Page.captureScreenshot', **params)['data'])
+
+    def close(self):
+        try:
+            self._ws.close()
+        except Exception:
+            pass
+
+
+class Chromium:
+    """Debian's Chromium, headless, with a fresh profile that is removed
+    with it. WebGL 2 works headless with no GPU flag: Chromium falls back to
+    SwiftShader (with or without --disable-gpu)."""
+
+    FLAGS = ['--headless', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
+             '--disable-background-networking', '--disable-component-update', '--disable-sync',
+             '--disable-default-apps', '--mute-audio', '--window-size=1280,800']
+
+    def __init__(self, log_path, width=1280, height=800, start_timeout=30):
+        self.profile = tempfile.mkdtemp(prefix='zarvendi-chromium-')
+        self._log = open(log_path, 'ab')
+        self.proc = subprocess.Popen(
+            [CHROMIUM, *self.FLAGS, f'--user-data-dir={self.profile}', '--remote-debugging-port=0', 'about:blank'],
+            stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, start_new_session=True)
+        self.page = None
+        try:
+            port = self._port(start_timeout)
+            targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list', timeout=10))
+            pages = [t for t in targets if t.get('type') == 'page']
+            if not pages:
+                raise Failure('Chromium opened no page')
+            self.page = Page(pages[0]['webSocketDebuggerUrl'])
+            self.page.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                           deviceScaleFactor=1, mobile=False)
+        except BaseException:
+            self.close()
+            raise
+
+    def _port(self, timeout):
+        active = os.path.join(self.profile, 'DevToolsActivePort')
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise Failure(f'Chromium ended at start with code {self.proc.returncode} (see {self._log.name})')
+            try:
+                with open(active) as f:
+                    lines = f.read().split()
+                if len(lines) >= 2:
+                    return int(lines[0])
+            except OSError:
+                pass
+            time.sleep(0.05)
+        raise Failure(f'Chromium did not open its DevTools port within {timeout} s (see {self._log.name})')
+
+    def close(self):
+        if self.page:
+            self.page.close()
+        if self.proc.poll() is None:
+            try:
+                os.killpg(self.proc.pid, signal.SIGTERM)
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+            except ProcessLookupError:
+                pass
+        self._log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# --- pixels ---------------------------------------------------------------
+
+class Image:
+    """RGB pixels, 3 bytes each, rows top to bottom."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def crop(self, x, y, w, h):
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(self.width, x + w), min(self.height, y + h)
+        rows = [self.rgb[(r * self.width + x0) * 3:(r * self.width + x1) * 3] for r in range(y0, y1)]
+        return Image(max(0, x1 - x0), max(0, y1 - y0), b''.join(rows))
+
+    def write_png(self, path):
+        raw = b''.join(b'\0' + self.rgb[r * self.width * 3:(r + 1) * self.width * 3] for r in range(self.height))
+        def chunk(kind, body):
+            return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+        with open(path, 'wb') as f:
+            f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', self.width, self.height, 8, 2, 0, 0, 0))
+                    + chunk(b'IDAT', zlib.compress(raw, 6)) + chunk(b'IEND', b''))
+
+
+def _add_bytes(a, b, n):
+    """Bytewise a + b mod 256 over n bytes at once, as whole integers."""
+    low = int.from_bytes(b'\x7f' * n, 'big')
+    high = int.from_bytes(b'\x80' * n, 'big')
+    x, y = int.from_bytes(a, 'big'), int.from_bytes(b, 'big')
+    return (((x & low) + (y & low)) ^ ((x ^ y) & high)).to_bytes(n, 'big')
+
+
+def decode_png(data):
+    """8-bit RGB or RGBA PNG, not interlaced, as Chromium writes screenshots."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise Failure('not a PNG')
+    pos, idat = 8, []
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b'IHDR':
+            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise Failure(f'PNG kind not read here: depth {depth}, colour {colour}')
+        elif kind == b'IDAT':
+            idat.append(body)
+    raw = zlib.decompress(b''.join(idat))
+    bpp = 3 if colour == 2 else 4
+    stride = width * bpp
+    prev = bytes(stride)
+    rows = []
+    for r in range(height):
+        kind = raw[r * (stride + 1)]
+        line = raw[r * (stride + 1) + 1:(r + 1) * (stride + 1)]
+        if kind == 0:
+            cur = line
+        elif kind == 2:
+            cur = _add_bytes(line, prev, stride)
+        else:
+            cur = bytearray(line)
+            for i in range(stride):
+                a = cur[i - bpp] if i >= bpp else 0
+                b = prev[i]
+                c = prev[i - bpp] if i >= bpp else 0
+                if kind == 1:
+                    p = a
+                elif kind == 3:
+                    p = (a + b) >> 1
+                else:
+                    pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                    p = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                cur[i] = (cur[i] + p) & 0xFF
+            cur = bytes(cur)
+        rows.append(cur)
+        prev = cur
+    rgb = b''.join(rows)
+    if bpp == 4:
+        out = bytearray(width * height * 3)
+        for channel in range(3):
+            out[channel::3] = rgb[channel::4]
+        rgb = bytes(out)
+    return Image(width, height, rgb)
