@@ -12,3 +12,4 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/
 cmake --build build -j"$(nproc)" --target zarvendi docs
 sh tools/packages.sh build
 sh tools/windows.sh
+sh tools/web.sh

@@ -3,10 +3,14 @@
 # checks and leaves dist/web/: index.html, the .js and .wasm with .br and .gz
 # twins, a web app manifest, icons and a service worker. Serve the folder
 # from any static web server. The static Qt it links is built once per
-# machine (web/build-qt.sh) and reused after.
+# machine (web/build-qt.sh) and reused after. ZARVENDI_DIST_ONLY=1 builds
+# only what ships, with no check: a second build for comparing bytes.
 set -e
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
+# Every time written into what we ship is the last commit's, not the clock's.
+export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
+dist_only=${ZARVENDI_DIST_ONLY:-0}
 begin=$(date +%s)
 mark=$begin
 stage() {
@@ -29,7 +33,7 @@ export EMSDK="$qt/emsdk"
 build=build-web
 cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$(nproc)" --target zarvendi
 stage "build"
 
 out=dist/web
@@ -48,11 +52,11 @@ for f in index.html zarvendi.js zarvendi.wasm manifest.webmanifest sw.js; do
   gzip -9n -c "$out/$f" >"$out/$f.gz"
   brotli -q 11 -c "$out/$f" >"$out/$f.br"
 done
+sh tools/sums.sh
 stage "page"
+[ "$dist_only" = 1 ] && exit 0
 
-if [ -f web/browser-check.py ]; then
-  # Debian's python3, where python3-websocket is installed.
-  /usr/bin/python3 web/browser-check.py "$out"
-  stage "browser checks"
-fi
+# Debian's python3, where python3-websocket is installed.
+/usr/bin/python3 web/browser-check.py "$out"
+stage "browser checks"
 ls -l "$out"
