@@ -47,8 +47,14 @@ int main(int argc, char *argv[])
     QObject::connect(&timer, &QTimer::timeout, &window, [] {});
     timer.start(200);
     auto *answer = window.findChild<QWidget *>(QStringLiteral("ED_Rez"));
-    return RunProbe(&window, [&] {
-        window.show();
-        answer->setFocus();
-    }, argc, argv);
+    // The program catches what its handlers throw; so does the floor, or the
+    // browser build links none of the catching it has to carry.
+    try {
+        return RunProbe(&window, [&] {
+            window.show();
+            answer->setFocus();
+        }, argc, argv);
+    } catch (...) {
+        return 1;
+    }
 }
