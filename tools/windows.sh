@@ -14,13 +14,8 @@ export DEBIAN_FRONTEND=noninteractive
 # Every time written into what we ship is the last commit's, not the clock's.
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 dist_only=${ZARVENDI_DIST_ONLY:-0}
-begin=$(date +%s)
-mark=$begin
-stage() {
-  now=$(date +%s)
-  echo "== windows: $1 took $((now - mark)) s (total $((now - begin)) s)"
-  mark=$now
-}
+stage_label=windows
+. tools/stage.sh
 
 sh tools/deps.sh
 apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
