@@ -12,6 +12,9 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+#ifdef Q_OS_WASM
+#include "WebPage.h"
+#endif
 
 namespace {
 
@@ -70,6 +73,9 @@ int main(int argc, char *argv[])
 
 #ifdef Q_OS_WIN
     preferFreeTypeUnderWine();
+#endif
+#ifdef Q_OS_WASM
+    PrepareForWebPage();
 #endif
     std::optional<DisplayCheck> check(std::in_place);
     QApplication app(argc, argv);

@@ -12,6 +12,9 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+#ifdef Q_OS_WASM
+#include "WebPage.h"
+#endif
 
 TApplication Application;
 
@@ -140,6 +143,9 @@ int TApplication::Run()
         else if (info.wShowWindow == SW_SHOWMINNOACTIVE)
             state = Qt::WindowMinimized;
     }
+#endif
+#ifdef Q_OS_WASM
+    FitToWebPage();
 #endif
     main->Show(state);
     QApplication::exec();

@@ -195,11 +195,13 @@ class Page:
             raise Failure(f'page script failed: {details.get("exception", {}).get("description") or details.get("text")}')
         return result['result'].get('value')
 
-    def screenshot(self, clip=None):
+    def screenshot(self, clip=None, scale=1):
+        """The page, or the clip (x, y, w, h) of it in CSS pixels, at scale
+        image pixels to a CSS pixel times the device pixel ratio."""
         params = {'format': 'png', 'optimizeForSpeed': True}
         if clip:
             x, y, w, h = clip
-            params['clip'] = {'x': x, 'y': y, 'width': w, 'height': h, 'scale': 1}
+            params['clip'] = {'x': x, 'y': y, 'width': w, 'height': h, 'scale': scale}
         return base64.b64decode(self.call('Page.captureScreenshot', **params)['data'])
 
     def close(self):
