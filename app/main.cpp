@@ -44,7 +44,7 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     if (argc <= 1)
         return std::nullopt; // nothing to read: no cost to the usual start
     QCoreApplication reader(argc, argv);
-    const CommandLine line = ReadCommandLine(QCoreApplication::arguments());
+    const CommandLine line = readCommandLine(QCoreApplication::arguments());
     switch (line.action) {
     case CommandLine::Run:
         return std::nullopt;

@@ -191,7 +191,7 @@ void TestCountdown::refusedTimeOutCheckEndsTheTest_data()
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QString>("error");
-    const QString unsound = Range_Error + QLatin1Char('.');
+    const QString unsound = rangeError + QLatin1Char('.');
     QTest::newRow("unlimited, upper not a number") << "" << "2" << "abc" << "''abc'' is not a valid integer value.";
     QTest::newRow("unlimited, lower being retyped") << "" << "" << "9" << "'''' is not a valid integer value.";
     QTest::newRow("unlimited, lower above upper") << "" << "50" << "10" << unsound;

@@ -288,8 +288,8 @@ void TestWindowInitial::resetsClearBoardAndMarks()
         form.DoCreate();
 
     for (int column = 2; column <= 19; ++column) {
-        QCOMPARE(form.YesLabel(column).Caption(), QStringLiteral("0"));
-        QCOMPARE(form.NoLabel(column).Caption(), QStringLiteral("0"));
+        QCOMPARE(form.yesLabel(column).Caption(), QStringLiteral("0"));
+        QCOMPARE(form.noLabel(column).Caption(), QStringLiteral("0"));
     }
     QCOMPARE(form.LB_Yes_Sum.Caption(), QStringLiteral("0"));
     QCOMPARE(form.LB_No_Sum.Caption(), QStringLiteral("0"));

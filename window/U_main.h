@@ -130,8 +130,8 @@ public:
     TLabel Label28{this, "Label28"};
 
     // The correct-answer and wrong-answer labels of a score column 2..19.
-    TLabel &YesLabel(int32_t column);
-    TLabel &NoLabel(int32_t column);
+    TLabel &yesLabel(int32_t column);
+    TLabel &noLabel(int32_t column);
 
 private:
     void Next_Question(int32_t lower, int32_t upper, int mode);
@@ -141,4 +141,4 @@ private:
 extern TForm1 *Form1;
 
 // What a check says of a range the drill cannot ask from.
-extern const QString Range_Error;
+extern const QString rangeError;
