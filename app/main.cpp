@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.example.zarvendi"));
 
     Application.Initialize();
-    Application.MainFormOnTaskBar = true;
+    // No taskbar setting: Qt gives every top-level window its own button.
     Application.SetTitle(QStringLiteral("Zarvendi"));
     Application.CreateForm(Form1);
     return Application.Run();

@@ -7,7 +7,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Application.Initialize();
-    Application.MainFormOnTaskBar = true;
     Application.SetTitle(QStringLiteral("Zarvendi"));
     Application.CreateForm(Form1);
     const int code = RunProbe(Form1->Handle(), [] { Form1->Show(); }, argc, argv);

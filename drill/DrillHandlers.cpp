@@ -13,7 +13,9 @@ namespace {
 
 constexpr int Multiplication = 0;
 
-const QString multiplicationSign = QStringLiteral("х"); // Cyrillic U+0445, as the window has always shown it
+// Cyrillic U+0445, not the Latin "x" the form starts with: after the first
+// switch of the mode the sign stays the Cyrillic letter.
+const QString multiplicationSign = QStringLiteral("х");
 const QString divisionSign = QStringLiteral(":");
 
 // A counter's index; columns outside the board count in column 2, whose

@@ -118,11 +118,6 @@ TApplication::~TApplication()
     }
 }
 
-void TApplication::Initialize()
-{
-    LoadDesignFonts();
-}
-
 int TApplication::Run()
 {
     TForm *main = MainForm();
