@@ -112,7 +112,7 @@ void TestAnswerCheck::totalsAddUpOverSeveralColumns()
 
 void TestAnswerCheck::badRangeChangesNothing_data()
 {
-    const QString rangeError = rangeError + QLatin1Char('.');
+    const QString unsound = rangeError + QLatin1Char('.');
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QString>("message");
@@ -120,12 +120,12 @@ void TestAnswerCheck::badRangeChangesNothing_data()
     QTest::newRow("empty-upper") << "2" << "" << "'''' is not a valid integer value.";
     QTest::newRow("both-bad-lower-quoted") << "x" << "y" << "''x'' is not a valid integer value.";
     QTest::newRow("trailing-blank") << "2 " << "9" << "''2 '' is not a valid integer value.";
-    QTest::newRow("upper-below-lower") << "9" << "5" << rangeError;
-    QTest::newRow("lower-below-two") << "1" << "9" << rangeError;
-    QTest::newRow("lower-zero") << "0" << "0" << rangeError;
-    QTest::newRow("lower-negative") << "-5" << "9" << rangeError;
-    QTest::newRow("upper-above-hundred") << "2" << "101" << rangeError;
-    QTest::newRow("int-min-to-int-max") << "-2147483648" << "2147483647" << rangeError;
+    QTest::newRow("upper-below-lower") << "9" << "5" << unsound;
+    QTest::newRow("lower-below-two") << "1" << "9" << unsound;
+    QTest::newRow("lower-zero") << "0" << "0" << unsound;
+    QTest::newRow("lower-negative") << "-5" << "9" << unsound;
+    QTest::newRow("upper-above-hundred") << "2" << "101" << unsound;
+    QTest::newRow("int-min-to-int-max") << "-2147483648" << "2147483647" << unsound;
 }
 
 void TestAnswerCheck::badRangeChangesNothing()
