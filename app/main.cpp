@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 #include "DisplayCheck.h"
-#include "U_main.h"
+#include "Forms.h"
+#include "Start.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -77,9 +78,6 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zarvendi.png")));
     QApplication::setDesktopFileName(QStringLiteral("org.example.zarvendi"));
 
-    Application.Initialize();
-    // No taskbar setting: Qt gives every top-level window its own button.
-    Application.SetTitle(QStringLiteral("Zarvendi"));
-    Application.CreateForm(Form1);
+    startApplication();
     return Application.Run();
 }
