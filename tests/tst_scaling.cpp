@@ -3,6 +3,7 @@
 // and its text is drawn at the scaled size.
 #include "FormFixture.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTest>
@@ -43,7 +44,10 @@ void TestScaling::layoutScalesWithTheScreen()
             }
         }
     }
-    const int logical = QFontMetrics(operand->font()).tightBoundingRect(QStringLiteral("2")).height();
+    // Against the design's type, not the label's own font: Tahoma at 133 px.
+    QFont design(QStringLiteral("Tahoma"));
+    design.setPixelSize(133);
+    const int logical = QFontMetrics(design).tightBoundingRect(QStringLiteral("2")).height();
     QVERIFY2(qAbs((bottom - top + 1) - logical * factor) <= 3,
              qPrintable(QStringLiteral("the \"2\" is %1 device pixels high, %2 logical").arg(bottom - top + 1).arg(logical)));
 }
