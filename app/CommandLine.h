@@ -16,4 +16,4 @@ struct CommandLine
 
 // Reads arguments as main() gets them, the program's name first. Needs a
 // QCoreApplication for the program's name in the help.
-CommandLine ReadCommandLine(const QStringList &arguments);
+CommandLine readCommandLine(const QStringList &arguments);

@@ -96,7 +96,7 @@ void check(QtMsgType type, const QMessageLogContext &context, const QString &tex
                                      qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
                                          ? qEnvironmentVariable("WAYLAND_DISPLAY")
                                          : QString()};
-        const QByteArray line = NoDisplayMessage(platformMessages, text, env).toLocal8Bit() + '\n';
+        const QByteArray line = noDisplayMessage(platformMessages, text, env).toLocal8Bit() + '\n';
         captured.stop(false);
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         std::fflush(stderr);
@@ -130,7 +130,7 @@ DisplayCheck::~DisplayCheck()
     }
 }
 
-QString NoDisplayMessage(const QStringList &platformMessages, const QString &fatal, const DisplayEnvironment &env)
+QString noDisplayMessage(const QStringList &platformMessages, const QString &fatal, const DisplayEnvironment &env)
 {
     static const QRegularExpression missing(QStringLiteral(R"re(Could not find the Qt platform plugin "([^"]*)")re"));
     static const QRegularExpression failed(QStringLiteral(R"re(Could not load the Qt platform plugin "([^"]*)")re"));

@@ -28,4 +28,4 @@ struct DisplayEnvironment
 
 // The line for a start-up that failed, from Qt's messages before and its
 // last, fatal one.
-QString NoDisplayMessage(const QStringList &platformMessages, const QString &fatal, const DisplayEnvironment &env);
+QString noDisplayMessage(const QStringList &platformMessages, const QString &fatal, const DisplayEnvironment &env);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 #include "DisplayCheck.h"
-#include "U_main.h"
+#include "Forms.h"
+#include "Start.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -47,7 +48,7 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     if (argc <= 1)
         return std::nullopt; // nothing to read: no cost to the usual start
     QCoreApplication reader(argc, argv);
-    const CommandLine line = ReadCommandLine(QCoreApplication::arguments());
+    const CommandLine line = readCommandLine(QCoreApplication::arguments());
     switch (line.action) {
     case CommandLine::Run:
         return std::nullopt;
@@ -83,9 +84,6 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zarvendi.png")));
     QApplication::setDesktopFileName(QStringLiteral("org.example.zarvendi"));
 
-    Application.Initialize();
-    Application.MainFormOnTaskBar = true;
-    Application.SetTitle(QStringLiteral("Zarvendi"));
-    Application.CreateForm(Form1);
+    startApplication();
     return Application.Run();
 }

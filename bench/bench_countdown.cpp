@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
     form.bb_start.Click();
     QApplication::exec();
 
-    const double nominal = 41.0 * Level_Intervals[size_t(level - 1)] / 1000.0;
+    const double nominal = 41.0 * levelIntervals[size_t(level - 1)] / 1000.0;
     double sum = 0, latest = 0;
     for (double s : seconds) {
         sum += s;

@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 sh tools/deps.sh
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -qq --no-install-recommends xvfb xauth >/dev/null
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build-bench -j"$(nproc)" --target benchmarks
+cmake --preset bench
+cmake --build --preset bench -j"$(nproc)"
 b=build-bench/bench
 quick=""
 questions=20

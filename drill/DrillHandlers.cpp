@@ -13,19 +13,21 @@ namespace {
 
 constexpr int Multiplication = 0;
 
-const QString multiplicationSign = QStringLiteral("х"); // Cyrillic U+0445, as the window has always shown it
+// Cyrillic U+0445, not the Latin "x" the form starts with: after the first
+// switch of the mode the sign stays the Cyrillic letter.
+const QString multiplicationSign = QStringLiteral("х");
 const QString divisionSign = QStringLiteral(":");
 
 // A counter's index; columns outside the board count in column 2, whose
 // labels the check falls back to as well.
 size_t counterIndex(int32_t column)
 {
-    return column >= First_Column && column <= Last_Column ? size_t(column - First_Column) : 0;
+    return column >= firstColumn && column <= lastColumn ? size_t(column - firstColumn) : 0;
 }
 
 } // namespace
 
-const QString Range_Error =
+const QString rangeError =
     QStringLiteral("Диапазон проверки должен лежать в пределах от 2 до 100, и «от» не может быть больше «до»");
 
 void TForm1::FormCreate(TObject *)
@@ -44,10 +46,10 @@ void TForm1::Clear_LB()
     Count_No.fill(0);
     LB_Yes_Sum.SetCaption(IntToStr(SumInt(Count_Yes)));
     LB_No_Sum.SetCaption(IntToStr(SumInt(Count_No)));
-    for (int32_t column = First_Column; column <= Last_Column; ++column)
-        YesLabel(column).SetCaption(IntToStr(Count_Yes[counterIndex(column)]));
-    for (int32_t column = First_Column; column <= Last_Column; ++column)
-        NoLabel(column).SetCaption(IntToStr(Count_No[counterIndex(column)]));
+    for (int32_t column = firstColumn; column <= lastColumn; ++column)
+        yesLabel(column).SetCaption(IntToStr(Count_Yes[counterIndex(column)]));
+    for (int32_t column = firstColumn; column <= lastColumn; ++column)
+        noLabel(column).SetCaption(IntToStr(Count_No[counterIndex(column)]));
 }
 
 void TForm1::Clear_Massiv()
@@ -64,7 +66,7 @@ void TForm1::BitBtn2Click(TObject *)
 
 void TForm1::Next_Question(int32_t lower, int32_t upper, int mode)
 {
-    const TQuestion q = Pick_Question(Massiv, lower, upper);
+    const Question q = pickQuestion(Massiv, lower, upper);
     if (mode == Multiplication) {
         Lb1.SetCaption(IntToStr(q.table));
         Lb2.SetCaption(IntToStr(q.factor));
@@ -76,8 +78,8 @@ void TForm1::Next_Question(int32_t lower, int32_t upper, int mode)
 
 void TForm1::Check_Rez()
 {
-    TLabel *yesLabel = &Lb_Yes2;
-    TLabel *noLabel = &Lb_no2;
+    TLabel *correctLabel = &Lb_Yes2;
+    TLabel *wrongLabel = &Lb_no2;
 
     int32_t table = 0;
     int32_t second = 0; // the factor, or in division the dividend
@@ -90,17 +92,17 @@ void TForm1::Check_Rez()
     }
 
     const int32_t column = Column_Of(table);
-    if (column >= First_Column && column <= Last_Column) {
-        yesLabel = &YesLabel(column);
-        noLabel = &NoLabel(column);
+    if (column >= firstColumn && column <= lastColumn) {
+        correctLabel = &yesLabel(column);
+        wrongLabel = &noLabel(column);
     }
 
     const int32_t lower = StrToInt(ComboBox1.Text());
     const int32_t upper = StrToInt(ComboBox2.Text());
     // The picker cannot serve any other range; refuse it before anything
     // is shown or counted, like a bound that is not a number.
-    if (!Range_Is_Sound(lower, upper))
-        throw Exception(Range_Error);
+    if (!rangeIsSound(lower, upper))
+        throw Exception(rangeError);
 
     // An empty field, or anything that is not a number, answers 0.
     int32_t answer = 0;
@@ -122,7 +124,7 @@ void TForm1::Check_Rez()
         ED_Rez.SetText(QString());
         int32_t &counter = Count_Yes[counterIndex(column)];
         counter = AddChecked(counter, 1);
-        yesLabel->SetCaption(IntToStr(counter));
+        correctLabel->SetCaption(IntToStr(counter));
         Next_Question(lower, upper, RG2.ItemIndex());
         LB_Yes_Sum.SetCaption(IntToStr(SumInt(Count_Yes)));
         Tick = 1;
@@ -132,7 +134,7 @@ void TForm1::Check_Rez()
         ED_Rez.SetText(QString());
         int32_t &counter = Count_No[counterIndex(column)];
         counter = AddChecked(counter, 1);
-        noLabel->SetCaption(IntToStr(counter));
+        wrongLabel->SetCaption(IntToStr(counter));
         LB_No_Sum.SetCaption(IntToStr(SumInt(Count_No)));
         MessageBeep(MB_OK);
     }
@@ -175,7 +177,7 @@ void TForm1::ComboBox1Change(TObject *)
     const int32_t lower = StrToInt(ComboBox1.Text());
     // Nothing below the smallest table is offered: a very negative bound
     // would otherwise fill the list for ever.
-    for (int32_t n = std::max(lower, Min_Table); n <= 9; ++n)
+    for (int32_t n = std::max(lower, minTable); n <= 9; ++n)
         ComboBox2.AddItem(IntToStr(n));
     for (int32_t n = 10; n <= 100; n += 10)
         ComboBox2.AddItem(IntToStr(n));

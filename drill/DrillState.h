@@ -5,20 +5,20 @@
 #include <cstdint>
 
 // Score columns 2..19; a counter's index is its column minus 2.
-constexpr int First_Column = 2;
-constexpr int Last_Column = 19;
-constexpr int Column_Count = Last_Column - First_Column + 1;
+constexpr int firstColumn = 2;
+constexpr int lastColumn = 19;
+constexpr int columnCount = lastColumn - firstColumn + 1;
 
 // Table numbers 2..100 by factors 2..9: 0 not yet asked in this cycle, 1 asked.
-constexpr int32_t Min_Table = 2;
-constexpr int32_t Max_Table = 100;
-constexpr int32_t Min_Factor = 2;
-constexpr int32_t Max_Factor = 9;
-using TMassiv = std::array<std::array<int32_t, Max_Factor - Min_Factor + 1>, Max_Table - Min_Table + 1>;
+constexpr int32_t minTable = 2;
+constexpr int32_t maxTable = 100;
+constexpr int32_t minFactor = 2;
+constexpr int32_t maxFactor = 9;
+using TMassiv = std::array<std::array<int32_t, maxFactor - minFactor + 1>, maxTable - minTable + 1>;
 
 // The drill's shared state, one instance for the whole run.
-extern std::array<int32_t, Column_Count> Count_Yes;
-extern std::array<int32_t, Column_Count> Count_No;
+extern std::array<int32_t, columnCount> Count_Yes;
+extern std::array<int32_t, columnCount> Count_No;
 extern TMassiv Massiv;
 extern int32_t Tick;          // countdown position of the question, 1..41
 extern int32_t Tick_Interval; // milliseconds per countdown tick

@@ -16,7 +16,7 @@ bool rangeUsedUp(const TMassiv &massiv, int32_t lower, int32_t upper)
 {
     int32_t all = 1;
     for (int32_t table = lower; table <= upper; ++table) {
-        for (int32_t cell : massiv[std::size_t(table - Min_Table)])
+        for (int32_t cell : massiv[std::size_t(table - minTable)])
             all &= cell;
     }
     return all != 0;
@@ -27,9 +27,9 @@ bool rangeUsedUp(const TMassiv &massiv, int32_t lower, int32_t upper)
 // The order of the draws fixes the sequence of questions: every draw of the
 // table number comes before the factor's, and a pass that lands on an asked
 // question is thrown away whole.
-TQuestion Pick_Question(TMassiv &massiv, int32_t lower, int32_t upper)
+Question pickQuestion(TMassiv &massiv, int32_t lower, int32_t upper)
 {
-    assert(Range_Is_Sound(lower, upper));
+    assert(rangeIsSound(lower, upper));
     for (;;) {
         int32_t table = lower;
         if (lower != upper) {
@@ -40,9 +40,9 @@ TQuestion Pick_Question(TMassiv &massiv, int32_t lower, int32_t upper)
         int32_t factor = 0;
         do
             factor = int32_t(Random_Below(10));
-        while (factor < Min_Factor);
+        while (factor < minFactor);
 
-        int32_t &cell = massiv[std::size_t(table - Min_Table)][std::size_t(factor - Min_Factor)];
+        int32_t &cell = massiv[std::size_t(table - minTable)][std::size_t(factor - minFactor)];
         if (cell == 0) {
             cell = 1;
             return {table, factor};

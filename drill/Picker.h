@@ -3,7 +3,7 @@
 
 #include "DrillState.h"
 
-struct TQuestion
+struct Question
 {
     int32_t table;  // from the range
     int32_t factor; // 2..9
@@ -11,11 +11,11 @@ struct TQuestion
 
 // Draws a question of the range lower..upper not yet asked in this cycle
 // and marks it. When every question of the range is asked, all marks are
-// cleared and a new cycle begins. Needs a sound range (Range_Is_Sound).
-TQuestion Pick_Question(TMassiv &massiv, int32_t lower, int32_t upper);
+// cleared and a new cycle begins. Needs a sound range (rangeIsSound).
+Question pickQuestion(TMassiv &massiv, int32_t lower, int32_t upper);
 
 // The ranges the picker can serve: 2 <= lower <= upper <= 100.
-constexpr bool Range_Is_Sound(int32_t lower, int32_t upper)
+constexpr bool rangeIsSound(int32_t lower, int32_t upper)
 {
-    return Min_Table <= lower && lower <= upper && upper <= Max_Table;
+    return minTable <= lower && lower <= upper && upper <= maxTable;
 }

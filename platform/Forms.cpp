@@ -121,11 +121,6 @@ TApplication::~TApplication()
     }
 }
 
-void TApplication::Initialize()
-{
-    LoadDesignFonts();
-}
-
 int TApplication::Run()
 {
     TForm *main = MainForm();

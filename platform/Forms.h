@@ -53,8 +53,8 @@ class TApplication
 {
 public:
     ~TApplication();
-    void Initialize();
-    bool MainFormOnTaskBar = true;
+    // Nothing to prepare: the form loads the design fonts it needs.
+    void Initialize() {}
 
     QString Title() const { return m_title; }
     void SetTitle(const QString &value) { m_title = value; }

@@ -34,7 +34,7 @@ private:
         QWidget *focused = QApplication::focusWidget();
         const auto *box = qobject_cast<QComboBox *>(focused);
         const auto *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(focused);
-        const bool quiet = edit && edit->property(watchedKey).toBool() && edit->text().size() > Long_Text;
+        const bool quiet = edit && edit->property(watchedKey).toBool() && edit->text().size() > longText;
         QStyleHints *hints = QGuiApplication::styleHints();
         if (quiet && !m_quiet) {
             m_normal = hints->cursorFlashTime();

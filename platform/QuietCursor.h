@@ -5,7 +5,7 @@ class QLineEdit;
 
 // Every paint of a line edit measures its whole text, so a blinking cursor
 // in a field holding a pasted megabyte keeps a core busy. While the focused
-// field of those registered here holds more than Long_Text characters, the
+// field of those registered here holds more than longText characters, the
 // cursor stands still (and shown) instead of blinking.
-constexpr int Long_Text = 4096;
+constexpr int longText = 4096;
 void QuietCursorOnLongText(QLineEdit *edit);

@@ -81,8 +81,8 @@ void TestAnswerCheck::answerPaths()
     QCOMPARE(QApplication::focusWidget(), form.ED_Rez.Handle());
     QCOMPARE(form.Panel_Yes.Color(), correct ? clGreen : clBtnFace);
     QCOMPARE(form.Panel_NO.Color(), correct ? clBtnFace : clRed);
-    QCOMPARE(form.YesLabel(column).Caption(), correct ? QStringLiteral("1") : QStringLiteral("0"));
-    QCOMPARE(form.NoLabel(column).Caption(), correct ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(form.yesLabel(column).Caption(), correct ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(form.noLabel(column).Caption(), correct ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(form.LB_Yes_Sum.Caption(), correct ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(form.LB_No_Sum.Caption(), correct ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(Count_Yes[size_t(column - 2)], correct ? 1 : 0);
@@ -105,14 +105,14 @@ void TestAnswerCheck::totalsAddUpOverSeveralColumns()
     QCOMPARE(form.LB_No_Sum.Caption(), QStringLiteral("2"));
     int shown = 0;
     for (int column = 2; column <= 19; ++column)
-        shown += form.YesLabel(column).Caption().toInt();
+        shown += form.yesLabel(column).Caption().toInt();
     QCOMPARE(shown, 10);
     QCOMPARE(f->beeps, 2);
 }
 
 void TestAnswerCheck::badRangeChangesNothing_data()
 {
-    const QString rangeError = Range_Error + QLatin1Char('.');
+    const QString unsound = rangeError + QLatin1Char('.');
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QString>("message");
@@ -120,12 +120,12 @@ void TestAnswerCheck::badRangeChangesNothing_data()
     QTest::newRow("empty-upper") << "2" << "" << "'''' is not a valid integer value.";
     QTest::newRow("both-bad-lower-quoted") << "x" << "y" << "''x'' is not a valid integer value.";
     QTest::newRow("trailing-blank") << "2 " << "9" << "''2 '' is not a valid integer value.";
-    QTest::newRow("upper-below-lower") << "9" << "5" << rangeError;
-    QTest::newRow("lower-below-two") << "1" << "9" << rangeError;
-    QTest::newRow("lower-zero") << "0" << "0" << rangeError;
-    QTest::newRow("lower-negative") << "-5" << "9" << rangeError;
-    QTest::newRow("upper-above-hundred") << "2" << "101" << rangeError;
-    QTest::newRow("int-min-to-int-max") << "-2147483648" << "2147483647" << rangeError;
+    QTest::newRow("upper-below-lower") << "9" << "5" << unsound;
+    QTest::newRow("lower-below-two") << "1" << "9" << unsound;
+    QTest::newRow("lower-zero") << "0" << "0" << unsound;
+    QTest::newRow("lower-negative") << "-5" << "9" << unsound;
+    QTest::newRow("upper-above-hundred") << "2" << "101" << unsound;
+    QTest::newRow("int-min-to-int-max") << "-2147483648" << "2147483647" << unsound;
 }
 
 void TestAnswerCheck::badRangeChangesNothing()

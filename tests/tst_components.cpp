@@ -178,7 +178,7 @@ void TestComponents::longTextStopsTheCursorBlinking()
 
     edit->setText(QStringLiteral("7"));
     QCOMPARE(hints->cursorFlashTime(), normal);
-    edit->setText(QString(Long_Text + 1, QChar(u'7')));
+    edit->setText(QString(longText + 1, QChar(u'7')));
     QCOMPARE(hints->cursorFlashTime(), 0);
     form.ED_Rez.Handle()->setFocus(); // a short field takes the focus
     if (field == QLatin1String("ED_Rez"))

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void switchOffTicksDoNothing();
     void questionRunsOutOfTime_data();
     void questionRunsOutOfTime();
+    void levelSetsTheQuestionsTime_data();
+    void levelSetsTheQuestionsTime();
     void limitedTestEnds_data();
     void limitedTestEnds();
     void stopAndStartResumeTheBar();
@@ -91,6 +93,39 @@ void TestCountdown::questionRunsOutOfTime()
 
     f->tick();
     QCOMPARE(form.ProgressBar1.Position(), 1);
+}
+
+// A question has 40 steps on the bar and times out at the 41st tick.
+void TestCountdown::levelSetsTheQuestionsTime_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("questionMs");
+    QTest::newRow("level-1") << 0 << 41 * 50;
+    QTest::newRow("level-2") << 1 << 41 * 100;
+    QTest::newRow("level-3") << 2 << 41 * 200;
+    QTest::newRow("level-4") << 3 << 41 * 400;
+}
+
+void TestCountdown::levelSetsTheQuestionsTime()
+{
+    QFETCH(int, item);
+    QFETCH(int, questionMs);
+    TForm1 &form = *f->form;
+    f->click(form.CheckBox1);
+    // Another level first: a click on the level already chosen changes nothing,
+    // and level 3 would otherwise keep the interval the window starts with.
+    for (int level : {(item + 1) % 4, item})
+        QTest::mouseClick(form.RadioGroup1.Button(level), Qt::LeftButton, {}, QPoint(6, 8));
+    QCOMPARE(form.RadioGroup1.ItemIndex(), item);
+    start(QString());
+    f->type(QString());
+
+    f->tick(41);
+    QCOMPARE(form.LB_No_Sum.Caption(), QStringLiteral("1")); // the time-out checked the empty answer
+    // The time-out starts the next question's countdown at the level's pace.
+    QTimer *timer = form.Timer1.Handle();
+    QVERIFY(timer->isActive());
+    QCOMPARE(41 * timer->interval(), questionMs);
 }
 
 void TestCountdown::limitedTestEnds_data()
@@ -191,7 +226,7 @@ void TestCountdown::refusedTimeOutCheckEndsTheTest_data()
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QString>("error");
-    const QString unsound = Range_Error + QLatin1Char('.');
+    const QString unsound = rangeError + QLatin1Char('.');
     QTest::newRow("unlimited, upper not a number") << "" << "2" << "abc" << "''abc'' is not a valid integer value.";
     QTest::newRow("unlimited, lower being retyped") << "" << "" << "9" << "'''' is not a valid integer value.";
     QTest::newRow("unlimited, lower above upper") << "" << "50" << "10" << unsound;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormFixture.h"
+#include "Start.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void escapingErrorIsShownAndProgramGoesOn_data();
     void escapingErrorIsShownAndProgramGoesOn();
     void realBoxIsCriticalWithOneOk();
+    void boxTakesTheTitleThatStartUpGives();
     void timerTicksWhileBoxIsOpen();
     void hugeMessageBoxOpensAtOnce();
     void boxWithoutLoopOpensAndReturns();
@@ -154,6 +156,22 @@ void TestDispatch::realBoxIsCriticalWithOneOk()
     QCOMPARE(text, QStringLiteral("Integer overflow."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, 1);
+}
+
+void TestDispatch::boxTakesTheTitleThatStartUpGives()
+{
+    // No title set here: the one the program's start-up gives.
+    Application.SetTitle(QString());
+    QStringList captions;
+    const TErrorBox old = SetErrorBox([&](const QString &caption, const QString &) { captions << caption; });
+    startApplication();
+    QVERIFY(Form1);
+    Form1->ComboBox2.SetText(QStringLiteral("abc"));
+    Form1->BitBtn1.Click();
+    Application.Terminate();
+    Form1 = nullptr;
+    SetErrorBox(old);
+    QCOMPARE(captions, QStringList{QStringLiteral("Zarvendi")});
 }
 
 void TestDispatch::timerTicksWhileBoxIsOpen()

@@ -63,7 +63,7 @@ void TestRandom::pickerCoversTheRangeOncePerCycle()
     for (int cycle = 0; cycle < 2; ++cycle) {
         std::set<std::pair<int, int>> asked;
         for (int i = 0; i < perCycle; ++i) {
-            const TQuestion q = Pick_Question(massiv, lower, upper);
+            const Question q = pickQuestion(massiv, lower, upper);
             QVERIFY(q.table >= lower && q.table <= upper);
             QVERIFY(q.factor >= 2 && q.factor <= 9);
             QVERIFY2(asked.emplace(q.table, q.factor).second, "asked twice in one cycle");
@@ -79,7 +79,7 @@ void TestRandom::usedUpRangeRefillsWholeMatrix()
     massiv[3].fill(1);
     massiv[50][1] = 1;
     Random_State = 0;
-    const TQuestion q = Pick_Question(massiv, 5, 5);
+    const Question q = pickQuestion(massiv, 5, 5);
     QCOMPARE(q.table, 5);
     QCOMPARE(massiv[50][1], 0);
     int marks = 0;

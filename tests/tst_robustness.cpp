@@ -127,15 +127,15 @@ void TestRobustness::checkInvariants(int step, const TMassiv &before, const QStr
     TForm1 &form = *f->form;
     const QByteArray where = "step " + QByteArray::number(step);
     for (int column = 2; column <= 19; ++column) {
-        QVERIFY2(form.YesLabel(column).Caption() == IntToStr(Count_Yes[size_t(column - 2)]), where);
-        QVERIFY2(form.NoLabel(column).Caption() == IntToStr(Count_No[size_t(column - 2)]), where);
+        QVERIFY2(form.yesLabel(column).Caption() == IntToStr(Count_Yes[size_t(column - 2)]), where);
+        QVERIFY2(form.noLabel(column).Caption() == IntToStr(Count_No[size_t(column - 2)]), where);
     }
     QVERIFY2(form.LB_Yes_Sum.Caption() == IntToStr(SumInt(Count_Yes)), where);
     QVERIFY2(form.LB_No_Sum.Caption() == IntToStr(SumInt(Count_No)), where);
 
     for (const QString &error : std::as_const(f->errors)) {
         QVERIFY2(error.endsWith(QLatin1String("'' is not a valid integer value."))
-                     || error == Range_Error + QLatin1Char('.'),
+                     || error == rangeError + QLatin1Char('.'),
                  qPrintable(where + ": " + error.left(80)));
     }
     f->errors.clear();
@@ -146,7 +146,7 @@ void TestRobustness::checkInvariants(int step, const TMassiv &before, const QStr
     QVERIFY2(Tick >= 1 && Tick <= 41, where);
 
     // A new question: drawn from the range read by that check, fresh in its cycle.
-    QVERIFY2(boundsOk && Range_Is_Sound(lower, upper), where);
+    QVERIFY2(boundsOk && rangeIsSound(lower, upper), where);
     const bool division = form.RG2.ItemIndex() == 1;
     const int table = division ? form.Lb2.Caption().toInt() : form.Lb1.Caption().toInt();
     const int factor = division ? form.Lb1.Caption().toInt() / table : form.Lb2.Caption().toInt();

@@ -55,7 +55,7 @@ void TestStartup::commandLine()
     QFETCH(QStringList, arguments);
     QFETCH(int, action);
     QFETCH(QString, text);
-    const CommandLine line = ReadCommandLine(QStringList{QStringLiteral("zarvendi")} + arguments);
+    const CommandLine line = readCommandLine(QStringList{QStringLiteral("zarvendi")} + arguments);
     QCOMPARE(int(line.action), action);
     QVERIFY2(line.text.contains(text), qPrintable(line.text));
     QVERIFY(!line.text.endsWith(QLatin1Char('\n')));
@@ -98,7 +98,7 @@ void TestStartup::noDisplayMessage()
     const QString fatal = QStringLiteral(
         "This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
         "application may fix this problem.\n\nAvailable platform plugins are: minimal, offscreen, xcb.");
-    const QString line = NoDisplayMessage(platformMessages, fatal, {display, wayland});
+    const QString line = ::noDisplayMessage(platformMessages, fatal, {display, wayland});
     QVERIFY2(line.startsWith(QStringLiteral("zarvendi: cannot show the window: ") + reason + QLatin1String("; ")),
              qPrintable(line));
     QVERIFY(!line.contains(QLatin1Char('\n')));

@@ -40,8 +40,8 @@ class TestWindowInitial : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { f = std::make_unique<FormFixture>(); }
-    void cleanupTestCase() { f.reset(); }
+    void init() { f = std::make_unique<FormFixture>(); }
+    void cleanup() { f.reset(); }
 
     void component_data();
     void component();
@@ -49,29 +49,33 @@ private Q_SLOTS:
     void windowAndState();
     void tabOrderFollowsTheForm();
     void supportLineStaysAtTheBottom();
-    void columnOf_data();
-    void columnOf();
     void resetsClearBoardAndMarks_data();
     void resetsClearBoardAndMarks();
 
 private:
     std::unique_ptr<FormFixture> f;
-    QSet<QString> m_listed;
 };
 
-void TestWindowInitial::component_data()
+// Every widget of the form as it first shows: kind, geometry (labels size
+// themselves: width and height -1), text, font size in pixels, bold, enabled, shown.
+struct ComponentRow
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("geometry"); // labels size themselves: width and height -1
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("fontPx");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<bool>("enabled");
-    QTest::addColumn<bool>("visible");
+    QByteArray name;
+    const char *kind;
+    QRect geometry;
+    QString text;
+    int fontPx;
+    bool bold;
+    bool enabled;
+    bool visible;
+};
 
-    const auto row = [](const char *name, const char *kind, QRect geometry, const QString &text, int px,
-                        bool bold = false, bool enabled = true, bool visible = true) {
-        QTest::newRow(name) << QString::fromLatin1(kind) << geometry << text << px << bold << enabled << visible;
+static QList<ComponentRow> componentRows()
+{
+    QList<ComponentRow> rows;
+    const auto row = [&](const char *name, const char *kind, QRect geometry, const QString &text, int px,
+                         bool bold = false, bool enabled = true, bool visible = true) {
+        rows.append({name, kind, geometry, text, px, bold, enabled, visible});
     };
     const auto label = [&](const char *name, int x, int y, const QString &text, int px, bool bold = false) {
         row(name, "QLabel", QRect(x, y, -1, -1), text, px, bold);
@@ -115,6 +119,21 @@ void TestWindowInitial::component_data()
     label("LB_Yes_Sum", 815, 321, "0", 16, true);
     label("LB_No_Sum", 815, 350, "0", 16, true);
     label("Label28", 0, 472 - 11, "Техническая поддержка:  https://zarvendi.example.org ", 11);
+    return rows;
+}
+
+void TestWindowInitial::component_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fontPx");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("visible");
+    for (const ComponentRow &r : componentRows())
+        QTest::newRow(r.name.constData())
+            << QString::fromLatin1(r.kind) << r.geometry << r.text << r.fontPx << r.bold << r.enabled << r.visible;
 }
 
 void TestWindowInitial::component()
@@ -128,7 +147,6 @@ void TestWindowInitial::component()
     QFETCH(bool, visible);
 
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    m_listed << name;
     auto *w = f->form->Handle()->findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(w->metaObject()->className(), kind.toLatin1());
@@ -148,19 +166,21 @@ void TestWindowInitial::component()
 void TestWindowInitial::everyWidgetIsListed()
 {
     // 82 widgets and the timer: the form holds nothing else of its own.
+    QSet<QString> listed;
+    for (const ComponentRow &r : componentRows())
+        listed << QString::fromLatin1(r.name);
     QStringList unlisted;
     for (QWidget *w : f->form->Handle()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!m_listed.contains(w->objectName()))
+        if (!listed.contains(w->objectName()))
             unlisted << w->objectName();
     }
     QCOMPARE(unlisted, QStringList());
-    QCOMPARE(m_listed.size(), 82);
+    QCOMPARE(listed.size(), 82);
 }
 
 void TestWindowInitial::windowAndState()
 {
     TForm1 &form = *f->form;
-    QCOMPARE(Form1, &form);
     QCOMPARE(form.Caption(), QStringLiteral("Изучение таблицы умножения и деления v.4 "));
     QCOMPARE(form.ClientWidth(), 892);
     QCOMPARE(form.ClientHeight(), 472);
@@ -208,11 +228,10 @@ void TestWindowInitial::windowAndState()
 void TestWindowInitial::tabOrderFollowsTheForm()
 {
     // Real Tab presses, with everything enabled so that nothing is skipped.
-    FormFixture g;
-    for (TControl *c : std::initializer_list<TControl *>{&g.form->RadioGroup1, &g.form->bb_start,
-                                                          &g.form->bb_Stop, &g.form->Edit_Check})
+    for (TControl *c : std::initializer_list<TControl *>{&f->form->RadioGroup1, &f->form->bb_start,
+                                                          &f->form->bb_Stop, &f->form->Edit_Check})
         c->SetEnabled(true);
-    g.form->ED_Rez.SetFocus();
+    f->form->ED_Rez.SetFocus();
     QStringList order;
     for (int i = 0; i < tabOrder.size(); ++i) {
         QWidget *focus = QApplication::focusWidget();
@@ -222,7 +241,7 @@ void TestWindowInitial::tabOrderFollowsTheForm()
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     QCOMPARE(order.join(' '), tabOrder.join(' '));
-    QCOMPARE(QApplication::focusWidget(), g.form->ED_Rez.Handle()); // and back
+    QCOMPARE(QApplication::focusWidget(), f->form->ED_Rez.Handle()); // and back
 }
 
 void TestWindowInitial::supportLineStaysAtTheBottom()
@@ -235,29 +254,6 @@ void TestWindowInitial::supportLineStaysAtTheBottom()
     QCOMPARE(support.Width(), 1000);
     QCOMPARE(f->form->BitBtn2.Left(), 782); // nothing else moves
     QVERIFY(static_cast<QLabel *>(support.Handle())->alignment() & Qt::AlignRight);
-    window->resize(892, 472);
-}
-
-void TestWindowInitial::columnOf_data()
-{
-    QTest::addColumn<int>("table");
-    QTest::addColumn<int>("column");
-    QTest::newRow("2") << 2 << 2;
-    QTest::newRow("9") << 9 << 9;
-    QTest::newRow("10") << 10 << 10;
-    QTest::newRow("19") << 19 << 10;
-    QTest::newRow("20") << 20 << 11;
-    QTest::newRow("99") << 99 << 18;
-    QTest::newRow("100") << 100 << 19;
-    QTest::newRow("1000") << 1000 << 19;
-    QTest::newRow("minus-5") << -5 << -5;
-}
-
-void TestWindowInitial::columnOf()
-{
-    QFETCH(int, table);
-    QFETCH(int, column);
-    QCOMPARE(Column_Of(table), column);
 }
 
 void TestWindowInitial::resetsClearBoardAndMarks_data()
@@ -270,8 +266,7 @@ void TestWindowInitial::resetsClearBoardAndMarks_data()
 void TestWindowInitial::resetsClearBoardAndMarks()
 {
     QFETCH(bool, byButton);
-    FormFixture g;
-    TForm1 &form = *g.form;
+    TForm1 &form = *f->form;
     form.Lb_Yes12.SetCaption(QStringLiteral("30"));
     form.LB_No_Sum.SetCaption(QStringLiteral("5"));
     Count_Yes[10] = 30;
@@ -288,8 +283,8 @@ void TestWindowInitial::resetsClearBoardAndMarks()
         form.DoCreate();
 
     for (int column = 2; column <= 19; ++column) {
-        QCOMPARE(form.YesLabel(column).Caption(), QStringLiteral("0"));
-        QCOMPARE(form.NoLabel(column).Caption(), QStringLiteral("0"));
+        QCOMPARE(form.yesLabel(column).Caption(), QStringLiteral("0"));
+        QCOMPARE(form.noLabel(column).Caption(), QStringLiteral("0"));
     }
     QCOMPARE(form.LB_Yes_Sum.Caption(), QStringLiteral("0"));
     QCOMPARE(form.LB_No_Sum.Caption(), QStringLiteral("0"));

@@ -27,7 +27,7 @@ void TForm1::CheckBox1Click(TObject *)
 
 void TForm1::RadioGroup1Click(TObject *)
 {
-    Tick_Interval = Level_Intervals.at(size_t(RadioGroup1.ItemIndex()));
+    Tick_Interval = levelIntervals.at(size_t(RadioGroup1.ItemIndex()));
     ED_Rez.SetFocus();
 }
 
@@ -93,7 +93,7 @@ void TForm1::Timer1Timer(TObject *)
 {
     if (!CheckBox1.Checked())
         return;
-    if (Tick <= Last_Step) {
+    if (Tick <= lastStep) {
         ProgressBar1.SetPosition(Tick);
         Tick = Tick + 1;
         return;

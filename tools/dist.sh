@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 export ZARVENDI_DIST_ONLY=1
 sh tools/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target zarvendi docs
-sh tools/packages.sh build
+cmake --preset dist >/dev/null
+cmake --build --preset dist -j"$(nproc)"
+sh tools/packages.sh build-dist
 sh tools/windows.sh
 sh tools/web.sh

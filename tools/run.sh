@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 sh tools/deps.sh
 # Native on a Wayland desktop as well as on X11.
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends qt6-wayland >/dev/null
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build -j"$(nproc)"
+# The everyday build (CMakePresets.json), the tests' as well: tools/test.sh
+# goes on in the same folder.
+cmake --preset everyday
+cmake --build --preset everyday -j"$(nproc)" --target zarvendi
 exec ./build/app/zarvendi

@@ -5,17 +5,19 @@ set -e
 cd "$(dirname "$0")/.."
 sh tools/deps.sh
 jobs=$(nproc)
-export QT_QPA_PLATFORM=offscreen
 # Every time written into what we ship is the last commit's, not the clock's.
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure
+# The builds and the tests' environment are in CMakePresets.json; a test
+# run that finds no test fails.
+cmake --preset everyday
+cmake --build --preset everyday -j"$jobs"
+ctest --preset everyday
 
-# Leak reports are off: the font and platform libraries keep caches for the
-# life of the process, which LeakSanitizer counts as leaks.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZARVENDI_SANITIZE=ON
-cmake --build build-sanitize -j"$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure
+# Leak reports are off (the sanitize test preset): the font and platform
+# libraries keep caches for the life of the process, which LeakSanitizer
+# counts as leaks.
+cmake --preset sanitize
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize
 sh tools/package-check.sh build

@@ -25,10 +25,10 @@ stage "Qt for WebAssembly"
 
 . web/env.sh
 export EMSDK="$qt/emsdk"
-build=build-web
-cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target zarvendi
+build=build-web # the web preset's (CMakePresets.json), which finds Qt here
+export ZARVENDI_WEB_QT="$qt"
+cmake --preset web >/dev/null
+cmake --build --preset web --parallel "$(nproc)"
 stage "build"
 
 out=dist/web

@@ -26,15 +26,13 @@ stage "packages"
 qt=$(sh windows/build-qt.sh | tail -n 1)
 stage "Qt for Windows"
 
-build=build-windows
-cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/windows/mingw-toolchain.cmake" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$top/windows/wine-run.sh" >/dev/null
+build=build-windows # the windows preset's (CMakePresets.json), which finds Qt here
+export ZARVENDI_WINDOWS_QT="$qt"
+cmake --preset windows >/dev/null
 if [ "$dist_only" = 1 ]; then
-  cmake --build "$build" --parallel "$(nproc)" --target zarvendi
+  cmake --build --preset windows-program --parallel "$(nproc)"
 else
-  cmake --build "$build" --parallel "$(nproc)"
+  cmake --build --preset windows --parallel "$(nproc)"
 fi
 exe=$build/zarvendi.exe # Qt puts the Windows programs at the top of the build
 # Self-contained: it may import only what Windows itself ships.
@@ -58,9 +56,9 @@ if [ "$dist_only" != 1 ]; then
     wineserver -p
     wineboot -i >/dev/null 2>&1
     status=0
-    QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=Z:/usr/share/wine/fonts ctest --test-dir "$0" --output-on-failure --timeout 600 || status=$?
+    ctest --preset windows || status=$?
     wineserver -k || true
-    exit $status' "$build"
+    exit $status'
   stage "tests under Wine"
 fi
 

@@ -679,7 +679,7 @@ class Checks:
         if problem:
             raise Failure(f'at the time-out: {problem}')
         # Level 1 gives a question 41 ticks of 50 ms; level 3 would take 8.2 s.
-        if not 1.5 <= took <= 6:
+        if not 1.5 <= took <= 3.5:
             raise Failure(f'the first time-out came after {took:.1f} s, not about 2 s')
         stopped = self.window.shot()
         time.sleep(3)

@@ -26,7 +26,7 @@ struct ScoreLabels
 };
 
 // Score columns 2..19 in order.
-constexpr std::array<ScoreLabels, Column_Count> scoreLabels{{
+constexpr std::array<ScoreLabels, columnCount> scoreLabels{{
     {&TForm1::Lb_Yes2, &TForm1::Lb_no2},
     {&TForm1::Lb_Yes3, &TForm1::Lb_no3},
     {&TForm1::Lb_Yes4, &TForm1::Lb_no4},
@@ -75,12 +75,12 @@ TForm1::TForm1()
     Timer1.OnTimer = handler(this, &TForm1::Timer1Timer);
 }
 
-TLabel &TForm1::YesLabel(int32_t column)
+TLabel &TForm1::yesLabel(int32_t column)
 {
-    return this->*scoreLabels.at(size_t(column - First_Column)).yes;
+    return this->*scoreLabels.at(size_t(column - firstColumn)).yes;
 }
 
-TLabel &TForm1::NoLabel(int32_t column)
+TLabel &TForm1::noLabel(int32_t column)
 {
-    return this->*scoreLabels.at(size_t(column - First_Column)).no;
+    return this->*scoreLabels.at(size_t(column - firstColumn)).no;
 }
