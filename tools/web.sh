@@ -58,7 +58,7 @@ stage "browser checks"
 
 # Firefox and WebKit (Safari's engine) as real windows on a virtual screen.
 apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
-  firefox-esr gir1.2-webkit2-4.1 python3-gi xvfb xauth xdotool x11-apps netpbm \
+  firefox-esr gir1.2-webkit2-4.1 python3-gi xvfb xdotool x11-apps netpbm \
   libgl1-mesa-dri >/dev/null
 stage "packages for Firefox and WebKit"
 /usr/bin/python3 web/engines-check.py "$out"

@@ -190,6 +190,7 @@ class Firefox(Engine):
     PREFS = {
         # The page's console on standard output.
         'devtools.console.stdout.content': True,
+        'devtools.console.stdout.chrome': False,
         'browser.dom.window.dump.enabled': True,
         # No first-run pages, questions or updates in the way.
         'browser.shell.checkDefaultBrowser': False,
@@ -275,12 +276,23 @@ class EngineChecks(window.Checks):
                     print(f'      (closing {type(part).__name__}: {e})', flush=True)
 
     def load(self):
-        """The page again, from the start: F5, as a person would."""
+        """The page again, from the start."""
         self.server.refuse(False)
+        self.reload()
+
+    def reload(self):
+        """F5, as a person would: the window goes, and comes again."""
         self.engine.alive()
         self.key('F5')
-        # The old window may still be on the screen for a moment.
-        time.sleep(1)
+        # Until the old window has gone, it would be found in place of the new.
+        deadline = time.monotonic() + 20
+        while True:
+            image = self.screen.grab()
+            if not (window.find_block(image, window.GREEN) and window.find_block(image, window.RED)):
+                break
+            if time.monotonic() > deadline:
+                raise Failure('F5 did not load the page again: the window stayed')
+            time.sleep(0.05)
         self.located()
 
     def grab_page(self):
@@ -303,14 +315,11 @@ class EngineChecks(window.Checks):
         worker = self.wait_report('service-worker', 0, 30)
         if worker != 'active':
             # The console's check still wants a second load in the session.
-            self.load()
+            self.reload()
             raise Skip('no service worker here' if worker == 'none' else 'no service worker at work within 30 s')
         self.server.refuse()
         refused = len(self.server.refused)
-        self.engine.alive()
-        self.key('F5')
-        time.sleep(1)
-        self.located()
+        self.reload()
         self.drawn_whole()
         self.server.refuse(False)
         print(f'      ({self.kind.name}: {len(self.server.refused) - refused} requests refused on the second visit)',
