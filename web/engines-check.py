@@ -263,15 +263,13 @@ class EngineChecks(window.Checks):
         self.server = browser.Server(self.dist, probe=PROBE)
         self.engine = self.kind(self.xvfb.display, self.server.url,
                                 os.path.join(self.shots, f'{self.kind.name}.log'))
-        self.window = window.Window(self.screen)
-        self.window.locate(START_TIMEOUT + LOAD_TIMEOUT)
-        self.located()
+        self.located(START_TIMEOUT + LOAD_TIMEOUT)
 
     def close(self):
-        for part in (self.engine, self.server, self.xvfb):
+        for part, end in ((self.engine, 'close'), (self.server, 'stop'), (self.xvfb, 'close')):
             if part:
                 try:
-                    part.close() if part is not self.server else part.stop()
+                    getattr(part, end)()
                 except Exception as e:  # noqa: BLE001 - the rest still goes
                     print(f'      (closing {type(part).__name__}: {e})', flush=True)
 

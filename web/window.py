@@ -328,11 +328,11 @@ class Checks:
             print(f'      (the page did not come back: {e})', flush=True)
             self.window.origin = None
 
-    def located(self):
+    def located(self, timeout=LOAD_TIMEOUT):
         """The page's window found afresh, the drill at its start, and the
         keyboard given to the page."""
         self.window = Window(self.screen)
-        self.window.locate(LOAD_TIMEOUT)
+        self.window.locate(timeout)
         self.drill = Drill()
         # A first click on the window's empty corner gives the page the
         # keyboard without moving Qt's focus from the answer field.
