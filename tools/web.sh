@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the program as a web page with Qt for WebAssembly, runs its browser
-# checks and leaves dist/web/: index.html, the .js and .wasm with .br and .gz
-# twins, a web app manifest, icons and a service worker. Serve the folder
+# checks (Chromium, then Firefox and WebKit) and leaves dist/web/: index.html,
+# the .js and .wasm with .br and .gz twins, a web app manifest, icons and a
+# service worker. Serve the folder
 # from any static web server. The static Qt it links is built once per
 # machine (web/build-qt.sh) and reused after. ZARVENDI_DIST_ONLY=1 builds
 # only what ships, with no check: a second build for comparing bytes.
@@ -51,7 +52,15 @@ sh tools/sums.sh
 stage "page"
 [ "$dist_only" = 1 ] && exit 0
 
-# Debian's python3, where python3-websocket is installed.
+# Debian's python3, where python3-websocket and python3-gi are installed.
 /usr/bin/python3 web/browser-check.py "$out"
 stage "browser checks"
+
+# Firefox and WebKit (Safari's engine) as real windows on a virtual screen.
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+  firefox-esr gir1.2-webkit2-4.1 python3-gi xvfb xdotool x11-apps netpbm \
+  libgl1-mesa-dri >/dev/null
+stage "packages for Firefox and WebKit"
+/usr/bin/python3 web/engines-check.py "$out"
+stage "Firefox and WebKit checks"
 ls -l "$out"

@@ -15,21 +15,15 @@ import os
 import signal
 import sys
 import time
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+import window  # noqa: E402
 from browser import Failure  # noqa: E402
+from window import BLINKING, LAYOUT, LOAD_TIMEOUT, RED, TOP, WINDOW_SIZE, changed_box, lit, same  # noqa: E402
 
 browser.import_websocket()
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-GREEN = (0, 128, 0)
-RED = (255, 0, 0)
-# How long the page may take to show its window: a cold WebAssembly compile
-# on a busy two-core machine.
-LOAD_TIMEOUT = 90
 # The whole run, whatever hangs.
 RUN_TIMEOUT = 600
 
@@ -66,83 +60,6 @@ class Abort(BaseException):
     """Ends the whole run, past the checks' own handling of failures."""
 
 
-def read_layout():
-    """Every widget's rectangle in window coordinates, from the form."""
-    rects = {}
-
-    def walk(node, ox, oy):
-        for child in node.findall('widget'):
-            g = child.find("property[@name='geometry']/rect")
-            if g is None:
-                continue
-            x, y, w, h = (int(g.find(k).text) for k in ('x', 'y', 'width', 'height'))
-            rects[child.get('name')] = (ox + x, oy + y, w, h)
-            walk(child, ox + x, oy + y)
-
-    form = ET.parse(os.path.join(TOP, 'resources', 'U_main.ui')).getroot().find('widget')
-    g = form.find("property[@name='geometry']/rect")
-    size = (int(g.find('width').text), int(g.find('height').text))
-    walk(form, 0, 0)
-    return size, rects
-
-
-WINDOW_SIZE, LAYOUT = read_layout()
-# Fields whose cursor blinks; a change there says nothing.
-BLINKING = ('ED_Rez', 'ComboBox1', 'ComboBox2', 'Edit_Check')
-
-
-def score_label(row, column):
-    """Name of the count label of a score column (2..19); row 'yes' or 'no'."""
-    return f'Lb_Yes{column}' if row == 'yes' else f'Lb_no{column}'
-
-
-def column_of(table):
-    return table if table < 10 else (9 + table // 10 if table < 100 else 19)
-
-
-class Drill:
-    """What the page must be showing: the random source starts from 0 at
-    every start, so the questions come in a known order."""
-
-    def __init__(self):
-        self.state = 0
-        self.asked = [[False] * 8 for _ in range(99)]
-        self.question = (2, 2)
-        self.lower, self.upper = 2, 9
-
-    def below(self, n):
-        self.state = (self.state * 134775813 + 1) & 0xFFFFFFFF
-        return (n * self.state) >> 32
-
-    def next_question(self):
-        lower, upper = self.lower, self.upper
-        while True:
-            table = lower
-            if lower != upper:
-                table = self.below(upper + 1)
-                while table < lower:
-                    table = self.below(upper + 1)
-            factor = self.below(10)
-            while factor < 2:
-                factor = self.below(10)
-            if not self.asked[table - 2][factor - 2]:
-                self.asked[table - 2][factor - 2] = True
-                self.question = (table, factor)
-                return
-            if all(all(row) for row in self.asked[lower - 2:upper - 1]):
-                self.asked = [[False] * 8 for _ in range(99)]
-
-    @property
-    def answer(self):
-        return self.question[0] * self.question[1]
-
-    @property
-    def column(self):
-        return column_of(self.question[0])
-
-
-# --- keys and clicks --------------------------------------------------------
-
 KEYS = {
     'Enter': (13, 'Enter', '\r'),
     'Escape': (27, 'Escape', ''),
@@ -152,256 +69,66 @@ KEYS = {
 }
 
 
-def key(page, name):
-    if name in KEYS:
-        code, dom_code, text = KEYS[name]
-        dom_key = name
-    else:
-        dom_key = text = name
-        code = ord(name.upper())
-        dom_code = f'Digit{name}' if name.isdigit() else f'Key{name.upper()}'
-    down = {'type': 'keyDown', 'key': dom_key, 'code': dom_code,
-            'windowsVirtualKeyCode': code, 'nativeVirtualKeyCode': code}
-    if text:
-        down.update(text=text, unmodifiedText=text)
-    page.call('Input.dispatchKeyEvent', **down)
-    page.call('Input.dispatchKeyEvent', type='keyUp', key=dom_key, code=dom_code,
-              windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
-    # Qt reads the page's events on its own next turn.
-    time.sleep(0.03)
+class ChromiumScreen:
+    """Keys, clicks and screenshots over the DevTools protocol. On a touch
+    screen clicks are taps and keys are taps on the page's keypad."""
 
-
-def type_text(page, text):
-    for ch in text:
-        key(page, ch)
-
-
-# --- the window on the page ---------------------------------------------------
-
-class Window:
-    """The program's window as drawn on the page, found by its two lit
-    panels, which are there at every start. origin is its top left corner
-    and scale its CSS pixels per design pixel; images of it are taken at
-    its design size, whatever the scale."""
-
-    def __init__(self, page, touch=False, dpr=1):
+    def __init__(self, page, device):
         self.page = page
-        self.touch, self.dpr = touch, dpr
-        self.origin = None
-        self.scale = 1.0
+        self.touch, self.dpr = device.touch, device.dpr
 
-    def full(self):
-        return browser.decode_png(self.page.screenshot())
+    def grab(self, clip=None, scale=1):
+        return browser.decode_png(self.page.screenshot(clip, scale))
 
-    def rect(self):
-        """The window's rectangle on the page, in CSS pixels."""
-        return (*self.origin, WINDOW_SIZE[0] * self.scale, WINDOW_SIZE[1] * self.scale)
-
-    def shot(self):
-        """The window alone, in window coordinates."""
-        image = browser.decode_png(self.page.screenshot(self.rect(), scale=1 / (self.scale * self.dpr)))
-        return image.crop(0, 0, *WINDOW_SIZE)
-
-    def locate(self, timeout, scale=1.0):
-        """Finds the window drawn at scale (the page's own figure, checked
-        against the panels' size in the pixels)."""
-        deadline = time.monotonic() + timeout
-        while True:
-            image = self.full()
-            green, red = find_block(image, GREEN, run=40), find_block(image, RED, run=40)
-            if green and red:
-                gx, gy = centre(green)
-                rx, ry = centre(red)
-                px, py, pw, ph = LAYOUT['Panel_Yes']
-                qx, qy, _, _ = LAYOUT['Panel_NO']
-                unit = scale * self.dpr  # image pixels per design pixel
-                # The panels' insides: their size less a bevel of about 2 px a side.
-                drawn = (green[2] - green[0] + 1) / (pw - 4)
-                if abs(drawn / unit - 1) > 0.03:
-                    raise Failure(f'the window is drawn at {drawn / self.dpr:.3f} of its size, '
-                                  f'not at the page\'s {scale:.3f}')
-                if abs((ry - gy) - (qy - py) * unit) > 1 + unit or abs(rx - gx) > 1:
-                    raise Failure(f'the panels are not where the form puts them (green at {green}, red at {red}): '
-                                  'the window is distorted or its layout differs')
-                self.scale = scale
-                self.origin = (round(gx / self.dpr - (px + pw / 2) * scale, 2),
-                               round(gy / self.dpr - (py + ph / 2) * scale, 2))
-                if self.origin[0] < -1 or self.origin[1] < -1:
-                    raise Failure(f'the window starts off the page, at {self.origin}')
-                return
-            if time.monotonic() > deadline:
-                raise Failure(f'no window with its two lit panels within {timeout} s')
-            time.sleep(0.25)
-
-    def at(self, x, y):
-        """Where on the page a point of the window is, in design pixels."""
-        return (self.origin[0] + x * self.scale, self.origin[1] + y * self.scale)
-
-    def point(self, name, dx=None, dy=None):
-        """Where on the page a point of a widget is: its centre unless dx,
-        dy from its top left corner are given, in design pixels."""
-        x, y, w, h = LAYOUT[name]
-        return (self.origin[0] + (x + (w / 2 if dx is None else dx)) * self.scale,
-                self.origin[1] + (y + (h / 2 if dy is None else dy)) * self.scale)
-
-    def click(self, name, dx=None, dy=None):
-        """A click, or on a touch screen a tap."""
-        at = self.point(name, dx, dy)
+    def click(self, x, y):
         if self.touch:
-            tap(self.page, *at)
+            self.page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
+            self.page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+            return
+        self.page.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)
+        self.page.call('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button='left', buttons=1, clickCount=1)
+        self.page.call('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button='left', buttons=0, clickCount=1)
+
+    def keypad(self):
+        """The keypad's keys on the page, by accessible name: their rectangles."""
+        return self.page.evaluate("""
+            Object.fromEntries([...document.querySelectorAll('#keypad button')]
+              .filter(b => b.offsetParent !== null)
+              .map(b => { const r = b.getBoundingClientRect();
+                          return [b.getAttribute('aria-label') || b.textContent.trim(), [r.x, r.y, r.width, r.height]]; }))""")
+
+    def key(self, name):
+        if self.touch:
+            # A tap leaves the cursor at the end of the field's short text:
+            # the keypad needs no End.
+            if name != 'End':
+                x, y, w, h = self.keypad()[KEYPAD_NAMES.get(name, name)]
+                self.click(x + w / 2, y + h / 2)
+            return
+        if name in KEYS:
+            code, dom_code, text = KEYS[name]
+            dom_key = name
         else:
-            mouse_click(self.page, *at)
-
-    def wait_for(self, what, test, timeout=5):
-        """Screenshots until test(image) holds; the last image otherwise."""
-        deadline = time.monotonic() + timeout
-        while True:
-            image = self.shot()
-            if test(image):
-                return image
-            if time.monotonic() > deadline:
-                raise Failure(f'{what}: not seen within {timeout} s')
-            time.sleep(0.1)
-
-
-def mouse_click(page, x, y):
-    page.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)
-    page.call('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button='left', buttons=1, clickCount=1)
-    page.call('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button='left', buttons=0, clickCount=1)
-    time.sleep(0.05)
-
-
-def tap(page, x, y):
-    page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
-    page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
-    time.sleep(0.05)
-
-
-def find_block(image, colour, run=100):
-    """Bounding box (x0, y0, x1, y1) of the pixels of colour that stand in
-    rows of at least run such pixels: a panel, not a word in that colour."""
-    pattern = bytes(colour) * run
-    rows = []
-    stride = image.width * 3
-    for y in range(image.height):
-        row = image.rgb[y * stride:(y + 1) * stride]
-        at = row.find(pattern)
-        while at >= 0 and at % 3:
-            at = row.find(pattern, at + 1)
-        if at < 0:
-            continue
-        end = at + len(pattern)
-        while row[end:end + 3] == bytes(colour):
-            end += 3
-        rows.append((y, at // 3, end // 3 - 1))
-    if not rows:
-        return None
-    # The largest run of consecutive rows is the panel.
-    best, current = [], [rows[0]]
-    for r in rows[1:]:
-        if r[0] == current[-1][0] + 1:
-            current.append(r)
-        else:
-            best, current = max(best, current, key=len), [r]
-    best = max(best, current, key=len)
-    return (min(r[1] for r in best), best[0][0], max(r[2] for r in best), best[-1][0])
-
-
-def centre(box):
-    return ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
-
-
-def region(image, name, margin=0):
-    """A widget's rectangle, by name, or any rectangle (x, y, w, h)."""
-    x, y, w, h = LAYOUT[name] if isinstance(name, str) else name
-    return image.crop(x + margin, y + margin, w - 2 * margin, h - 2 * margin)
-
-
-def mean(image):
-    n = image.width * image.height
-    return tuple(sum(image.rgb[c::3]) / n for c in range(3))
-
-
-def near(a, b, tolerance=24):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
-
-
-def lit(image, panel, colour):
-    return near(mean(region(image, panel, margin=6)), colour)
-
-
-def ink(image, name, background):
-    """Pixels of a widget's rectangle that stand out from the window's background."""
-    part = region(image, name)
-    rgb, count = part.rgb, 0
-    for i in range(0, len(rgb), 3):
-        if abs(rgb[i] - background[0]) + abs(rgb[i + 1] - background[1]) + abs(rgb[i + 2] - background[2]) > 60:
-            count += 1
-    return count
-
-
-def has_colour(image, name, colour):
-    part = region(image, name)
-    return any(near(part.rgb[i:i + 3], colour, 30) for i in range(0, len(part.rgb), 3))
-
-
-def alike(a, b, exact=True):
-    """The same picture; drawn scaled, the same up to how its edges fall on
-    the pixels."""
-    if exact:
-        return a.rgb == b.rgb
-    return sum(abs(p - q) for p, q in zip(a.rgb, b.rgb)) / len(a.rgb) < 4
-
-
-def same(a, b, name):
-    return region(a, name).rgb == region(b, name).rgb
-
-
-def changed_outside(a, b, skip):
-    """Pixels that differ between two window images outside the named rectangles."""
-    boxes = [LAYOUT[n] for n in skip]
-    count = 0
-    for y in range(a.height):
-        ra = a.rgb[y * a.width * 3:(y + 1) * a.width * 3]
-        rb = b.rgb[y * b.width * 3:(y + 1) * b.width * 3]
-        if ra == rb:
-            continue
-        for x in range(a.width):
-            if ra[x * 3:x * 3 + 3] != rb[x * 3:x * 3 + 3] and not any(
-                    bx <= x < bx + bw and by <= y < by + bh for bx, by, bw, bh in boxes):
-                count += 1
-    return count
-
-
-def changed_box(a, b):
-    """The smallest rectangle (x0, y0, x1, y1) holding every pixel that
-    differs between two window images."""
-    box = None
-    for y in range(a.height):
-        ra = a.rgb[y * a.width * 3:(y + 1) * a.width * 3]
-        rb = b.rgb[y * b.width * 3:(y + 1) * b.width * 3]
-        if ra == rb:
-            continue
-        xs = [x for x in range(a.width) if ra[x * 3:x * 3 + 3] != rb[x * 3:x * 3 + 3]]
-        box = (xs[0], y, xs[-1], y) if box is None else (min(box[0], xs[0]), box[1], max(box[2], xs[-1]), y)
-    return box
-
-
-def background(image):
-    # The top left corner of the window holds no widget.
-    return image.pixel(8, 8)
+            dom_key = text = name
+            code = ord(name.upper())
+            dom_code = f'Digit{name}' if name.isdigit() else f'Key{name.upper()}'
+        down = {'type': 'keyDown', 'key': dom_key, 'code': dom_code,
+                'windowsVirtualKeyCode': code, 'nativeVirtualKeyCode': code}
+        if text:
+            down.update(text=text, unmodifiedText=text)
+        self.page.call('Input.dispatchKeyEvent', **down)
+        self.page.call('Input.dispatchKeyEvent', type='keyUp', key=dom_key, code=dom_code,
+                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
 
 
 # --- the checks ---------------------------------------------------------------
 
-class Checks:
+class Checks(window.Checks):
     def __init__(self, dist, shots):
-        self.dist, self.shots = dist, shots
-        self.passed = self.failed = 0
+        super().__init__(None, shots)
+        self.dist = dist
         self.server = None
         self.chromium = None
-        self.window = None
-        self.drill = None
         self.device = DESKTOP
         self.agent = None  # Chromium's own name for itself
         self.console = []
@@ -410,15 +137,11 @@ class Checks:
 
     def load(self):
         page = self.chromium.page
+        self.screen = ChromiumScreen(page, self.device)
         page.events.clear()
         page.call('Page.navigate', url=self.server.url)
         page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
-        self.window = Window(page, self.device.touch, self.device.dpr)
-        self.window.locate(LOAD_TIMEOUT, self.page_scale(LOAD_TIMEOUT))
-        self.drill = Drill()
-        # A first click on the window's empty corner gives the page the
-        # keyboard without moving Qt's focus from the answer field.
-        self.window.click('Lb1', dx=-24, dy=-16)
+        self.located(scale=self.page_scale(LOAD_TIMEOUT))
 
     def page_scale(self, timeout):
         """The scale the page fitted the window at, once the program runs."""
@@ -433,7 +156,8 @@ class Checks:
             time.sleep(0.25)
 
     def use(self, device):
-        """Emulates a device: its viewport, pixel ratio, touch and browser name."""
+        """Emulates a device: its viewport, pixel ratio, touch and browser
+        name; then the page afresh."""
         page = self.chromium.page
         self.device = device
         page.call('Emulation.setDeviceMetricsOverride', width=device.width, height=device.height,
@@ -441,28 +165,6 @@ class Checks:
         page.call('Emulation.setTouchEmulationEnabled', enabled=device.touch, maxTouchPoints=5 if device.touch else 1)
         page.call('Emulation.setUserAgentOverride', userAgent=device.agent or self.agent)
         self.load()
-
-    def press(self, name):
-        """A key: typed on the keyboard, or on a touch screen tapped on the
-        page's keypad (Enter, Escape, Backspace and digits)."""
-        if not self.device.touch:
-            key(self.chromium.page, name)
-            return
-        x, y, w, h = self.keypad()[KEYPAD_NAMES.get(name, name)]
-        tap(self.chromium.page, x + w / 2, y + h / 2)
-        time.sleep(0.03)
-
-    def keypad(self):
-        """The keypad's keys on the page, by accessible name: their rectangles."""
-        return self.chromium.page.evaluate("""
-            Object.fromEntries([...document.querySelectorAll('#keypad button')]
-              .filter(b => b.offsetParent !== null)
-              .map(b => { const r = b.getBoundingClientRect();
-                          return [b.getAttribute('aria-label') || b.textContent.trim(), [r.x, r.y, r.width, r.height]]; }))""")
-
-    def type(self, text):
-        for ch in text:
-            self.press(ch)
 
     def page_errors(self):
         page = self.chromium.page
@@ -477,170 +179,23 @@ class Checks:
         page.events.clear()
         return errors
 
-    def run(self, title, check):
-        start = time.monotonic()
-        try:
-            if self.window is None or self.window.origin is None:
-                raise Failure('not run: the page never showed the window')
-            check()
-            errors = self.page_errors()
-            if errors:
-                raise Failure('the page threw: ' + errors[0].splitlines()[0])
-            self.passed += 1
-            print(f'ok    {title} ({time.monotonic() - start:.1f} s)', flush=True)
-        except Exception as e:  # noqa: BLE001 - whatever breaks, the check fails and the run goes on
-            if not isinstance(e, Failure):
-                e = f'{type(e).__name__}: {e}'
-            self.failed += 1
-            shot = self.save_shot(title)
-            print(f'FAIL  {title}: {e}{shot}', flush=True)
-            if self.window and self.window.origin is not None:
-                self.restart()
-
-    def save_shot(self, title):
-        try:
-            os.makedirs(self.shots, exist_ok=True)
-            name = ''.join(c if c.isalnum() else '-' for c in title.lower()).strip('-')
-            path = os.path.join(self.shots, f'{self.passed + self.failed:02d}-{name}.png')
-            with open(path, 'wb') as f:
-                f.write(self.chromium.page.screenshot())
-            return f' (screenshot: {path})'
-        except Exception as e:  # the browser may be the thing that failed
-            return f' (no screenshot: {e})'
-
-    def restart(self):
-        """After a failure the drill's state is unknown: start afresh."""
-        try:
-            self.load()
-        except Failure as e:
-            print(f'      (the page did not come back: {e})', flush=True)
-            self.window.origin = None
-
-    # helpers
-
-    def answer(self, text):
-        self.type(text)
-        self.press('Enter')
-
-    def counted(self, before, after, row, column):
-        """The count label of column in row and the row's total changed,
-        nothing else of the board did."""
-        other = 'no' if row == 'yes' else 'yes'
-        total = {'yes': 'LB_Yes_Sum', 'no': 'LB_No_Sum'}
-        if same(before, after, score_label(row, column)):
-            return f'{score_label(row, column)} did not change'
-        if same(before, after, total[row]):
-            return f'{total[row]} did not change'
-        for c in range(2, 20):
-            if c != column and not same(before, after, score_label(row, c)):
-                return f'{score_label(row, c)} changed too'
-            if not same(before, after, score_label(other, c)):
-                return f'{score_label(other, c)} changed'
-        if not same(before, after, total[other]):
-            return f'{total[other]} changed'
-        return None
-
-    def expect_right(self, text):
-        before = self.window.shot()
-        column = self.drill.column
-        self.answer(text)
-        self.window.wait_for(f'the right answer {text or "4"} counted', lambda i: not same(before, i, 'LB_Yes_Sum'))
-        time.sleep(0.2)
-        after = self.window.shot()
-        if not lit(after, 'Panel_Yes', GREEN) or lit(after, 'Panel_NO', RED):
-            raise Failure(f'after the right answer {text or "4"}: not the green panel alone lit')
-        problem = self.counted(before, after, 'yes', column)
-        if problem:
-            raise Failure(f'after the right answer {text}: {problem}')
-        self.drill.next_question()
-        return after
+    def grab_page(self):
+        return self.chromium.page.screenshot()
 
     # the checks themselves
 
     def first_question(self):
-        image = self.window.shot()
-        bg = background(image)
-        bare = [n for n in LAYOUT if n not in ('Panel_Yes', 'Panel_NO') and ink(image, n, bg) < 10]
-        if bare:
-            raise Failure('drawn empty: ' + ', '.join(bare))
-        # The support line ends at the window's right edge, inside it.
-        x, y, w, h = LAYOUT['Label28']
-        if ink(image, (x, y, w // 3, h), bg):
-            raise Failure('the support line is not at the window\'s bottom right')
-        if not lit(image, 'Panel_Yes', GREEN) or not lit(image, 'Panel_NO', RED):
-            raise Failure('both panels should be lit at the start')
-        for name, colour in (('Label1', GREEN), ('Lb_Yes2', GREEN), ('Label3', RED), ('Lb_no2', RED)):
-            if not has_colour(image, name, colour):
-                raise Failure(f'{name} is not written in {colour}')
-        # The question at every start is two times two: both operands the same glyph.
-        if not alike(region(image, 'Lb1'), region(image, 'Lb2'), exact=self.window.scale == 1):
-            raise Failure('the question is not 2 x 2 (the two operands differ)')
-        if region(image, 'Lb1').rgb == region(image, 'Label2').rgb:
-            raise Failure('the sign looks like an operand')
+        self.drawn_whole()
         title = self.chromium.page.evaluate('document.title')
         if 'таблицы умножения' not in title:
             raise Failure(f'the page title is {title!r}')
 
-    def right_answer(self):
-        # Enter straight away: the pre-filled 4 answers 2 x 2.
-        self.expect_right('')
-        # Then the first drawn question, in the order the random source fixes.
-        self.expect_right(str(self.drill.answer))
-
-    def wrong_answer(self):
-        before = self.window.shot()
-        column = self.drill.column
-        self.answer(str(self.drill.answer + 1))
-        self.window.wait_for('the wrong answer counted', lambda i: not same(before, i, 'LB_No_Sum'))
-        time.sleep(0.2)
-        after = self.window.shot()
-        if not lit(after, 'Panel_NO', RED) or lit(after, 'Panel_Yes', GREEN):
-            raise Failure('after a wrong answer: not the red panel alone lit')
-        problem = self.counted(before, after, 'no', column)
-        if problem:
-            raise Failure(f'after a wrong answer: {problem}')
-        if not same(before, after, 'Lb1') or not same(before, after, 'Lb2'):
-            raise Failure('a wrong answer changed the question')
-
-    def retype(self, box, text):
-        self.window.click(box)
-        if not self.device.touch:
-            self.press('End')
-        for _ in range(4):
-            self.press('Backspace')
-        self.type(text)
-
-    def one_box(self, what, trigger, skip):
-        """trigger opens one error box, which OK (Enter) closes; nothing
-        else of the window changes, and no other box follows."""
-        before = self.window.shot()
-        trigger()
-        self.window.wait_for(f'{what}: an error box', lambda i: changed_outside(before, i, skip) > 2000)
-        self.press('Enter')
-        self.window.wait_for(f'{what}: the box closed by OK', lambda i: changed_outside(before, i, skip) < 50)
-        time.sleep(1)
-        after = self.window.shot()
-        # Outside the fields and the button used, all as before: no second
-        # box, no panel lit, nothing counted, the same question.
-        if changed_outside(before, after, skip) >= 50:
-            raise Failure(f'{what}: after OK the window is not as before (another box, a panel, a count)')
-
     def range_error(self):
-        page = self.chromium.page
-
-        def not_a_number():
-            self.window.click('ComboBox1')
-            key(page, 'End')
-            type_text(page, 'x')
-        self.one_box('«от» 2x', not_a_number, BLINKING)
-        self.window.click('ComboBox1')
-        key(page, 'End')
-        key(page, 'Backspace')  # «от» 2 again, and «до» follows it
-
+        self.lower_bound_not_a_number()
         # «до» below «от»: 2..1, refused by the check. The box completes a
         # typed 1 to the list's 10, selected; Delete takes that back.
         self.retype('ComboBox2', '1')
-        key(page, 'Delete')
+        self.key('Delete')
         self.one_box('«до» below «от»', lambda: self.window.click('BitBtn1'), BLINKING + ('BitBtn1',))
         # Mended, the drill goes on with the same question.
         self.retype('ComboBox2', '9')
@@ -661,7 +216,6 @@ class Checks:
         return self.window.wait_for('level 1 chosen', lambda i: not same(group, i, 'RadioGroup1'))
 
     def timed_test(self):
-        page = self.chromium.page
         # Nothing typed: the time-out checks an empty answer, which is wrong.
         self.retype('ED_Rez', '')
         self.timed_test_on()
@@ -673,12 +227,12 @@ class Checks:
         timed_out = self.window.wait_for(
             'a time-out counted', lambda i: lit(i, 'Panel_NO', RED) and not same(before, i, 'LB_No_Sum'), timeout=10)
         took = time.monotonic() - started
-        self.press('Escape')
+        self.key('Escape')
         time.sleep(0.3)
         problem = self.counted(before, timed_out, 'no', column)
         if problem:
             raise Failure(f'at the time-out: {problem}')
-        # Level 1 gives a question 41 ticks of 50 ms; level 3 would take 8.2 s.
+        # Level 1 gives a question 41 ticks of 50 ms; level 2 would take 4.1 s.
         if not 1.5 <= took <= 3.5:
             raise Failure(f'the first time-out came after {took:.1f} s, not about 2 s')
         stopped = self.window.shot()
@@ -700,9 +254,7 @@ class Checks:
         page.events.clear()
         page.call('Page.reload')
         page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
-        self.window.origin = None
-        self.window.locate(LOAD_TIMEOUT)
-        self.drill = Drill()
+        self.located()
         self.first_question()
 
     # the window on any screen
@@ -712,7 +264,7 @@ class Checks:
         x, y, w, h = self.window.rect()
         if x < -0.5 or y < -0.5 or x + w > d.width + 0.5 or y + h > d.height + 0.5:
             raise Failure(f'the window ({x:.0f}, {y:.0f}, {w:.0f} x {h:.0f}) is not whole in the {d.width} x {d.height} view')
-        keys = self.keypad()
+        keys = self.screen.keypad()
         if not d.touch:
             fits = min(1, (d.width - 16) / WINDOW_SIZE[0], (d.height - 16) / WINDOW_SIZE[1])
             if abs(self.window.scale - fits) > 0.01:
@@ -781,13 +333,13 @@ class Checks:
     def limited_test(self):
         unlocked = self.timed_test_on()
         self.window.click('Edit_Check')
-        self.type('9')
-        self.press('Enter')
+        self.type_text('9')
+        self.key('Enter')
         started = self.window.wait_for('the board cleared for the limited test',
                                        lambda i: not same(unlocked, i, 'ComboBox1'))
         timed_out = self.window.wait_for(
             'a time-out counted', lambda i: lit(i, 'Panel_NO', RED) and not same(started, i, 'LB_No_Sum'), timeout=10)
-        self.press('Escape')
+        self.key('Escape')
         time.sleep(0.5)
         ended = self.window.shot()
         if same(timed_out, ended, 'ComboBox1'):
@@ -800,13 +352,13 @@ class Checks:
         # «до» 1, below «от»: a typed 1 completes to the list's 10, and
         # «Стереть» takes the completion back.
         self.retype('ComboBox2', '1')
-        self.press('Backspace')
+        self.key('Backspace')
         before = self.window.shot()
         self.window.click('BitBtn1')
         opened = self.window.wait_for('an error box', lambda i: changed_outside(before, i, BLINKING + ('BitBtn1',)) > 2000)
         _, _, right, bottom = changed_box(before, opened)
         # OK is the box's one button, at its lower right.
-        tap(self.chromium.page, *self.window.at(right - OK_FROM_CORNER[0], bottom - OK_FROM_CORNER[1]))
+        self.screen.click(*self.window.at(right - OK_FROM_CORNER[0], bottom - OK_FROM_CORNER[1]))
         self.window.wait_for('the box closed by a tap on OK',
                              lambda i: changed_outside(before, i, BLINKING + ('BitBtn1',)) < 50)
         self.retype('ComboBox2', '9')
@@ -874,14 +426,10 @@ def main():
                 ('a level-1 timed test times out and counts', checks.timed_test),
                 ('the page loads again with the network off', checks.offline)]),
         ):
-            try:
-                checks.use(device)
-            except Failure as e:
-                print(f'FAIL  {device.name}: loading the page: {e}{checks.save_shot("loading")}', flush=True)
-                checks.failed += 1
-                continue
+            checks.label = device.name + ': '
+            checks.first_load(lambda: checks.use(device))
             for title, check in runs:
-                checks.run(f'{device.name}: {title}', check)
+                checks.run(title, check)
     except (Failure, Abort) as e:
         print(f'FAIL  {e}', flush=True)
         checks.failed += 1

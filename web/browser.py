@@ -7,6 +7,7 @@ Python's standard library and Debian's python3-websocket only."""
 import base64
 import email.utils
 import http.server
+import io
 import json
 import os
 import shutil
@@ -61,6 +62,10 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def send_head(self):
+        if self.server.offline:
+            self.server.refused.append(self.path)
+            self.send_error(503)
+            return None
         bare = self.path.split('?', 1)[0].split('#', 1)[0]
         path = self.translate_path(self.path)
         if os.path.isdir(path):
@@ -72,6 +77,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
             return None
         self.server.requested.append(os.path.relpath(path, self.directory))
         ctype = self.guess_type(path)
+        if self.server.probe and os.path.relpath(path, self.directory) == 'index.html':
+            return self._probed(path, ctype)
         encoding = None
         if self.server.compressed:
             accepted = self.headers.get('Accept-Encoding', '')
@@ -103,18 +110,53 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return f
 
+    def _probed(self, path, ctype):
+        with open(path, 'rb') as f:
+            page = f.read()
+        if b'<head>' not in page:
+            self.send_error(500, 'no <head> to put the probe in')
+            return None
+        page = page.replace(b'<head>', b'<head>\n' + self.server.probe, 1)
+        self.send_response(200)
+        self.send_header('Content-Type', ctype)
+        self.send_header('Content-Length', str(len(page)))
+        self.send_header('Cache-Control', self.server.cache)
+        self.end_headers()
+        return io.BytesIO(page)
+
+    def do_POST(self):
+        # What a probe in the page tells the check.
+        if not self.path.startswith(REPORTS):
+            self.send_error(405)
+            return
+        length = int(self.headers.get('Content-Length') or 0)
+        self.server.reports.append((self.path[len(REPORTS):], self.rfile.read(length).decode('utf-8', 'replace')))
+        self.send_response(204)
+        self.end_headers()
+
+
+# Where a probe posts its reports; answered even while the page is refused.
+REPORTS = '/.check/'
+
 
 class Server:
     """Serves a folder on 127.0.0.1 at a free port. cache is the
     Cache-Control every answer carries; compressed sends the .br/.gz twin
-    where the browser accepts it."""
+    where the browser accepts it. probe, a <script> element, goes first
+    into index.html's head; what it posts to REPORTS lands in reports as
+    (name, text). With offline set, every request for the page's files is
+    answered 503 and kept in refused."""
 
-    def __init__(self, root, cache='no-store', compressed=False):
+    def __init__(self, root, cache='no-store', compressed=False, probe=None):
         handler = lambda *a, **k: _Handler(*a, directory=root, **k)  # noqa: E731
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         self.httpd.daemon_threads = True
         self.httpd.cache = cache
         self.httpd.compressed = compressed
+        self.httpd.probe = probe
+        self.httpd.offline = False
+        self.httpd.refused = []
+        self.httpd.reports = []
         self.httpd.requested = []
         self.port = self.httpd.server_address[1]
         self.url = f'http://127.0.0.1:{self.port}/'
@@ -125,6 +167,18 @@ class Server:
     @property
     def requested(self):
         return self.httpd.requested
+
+    @property
+    def reports(self):
+        return self.httpd.reports
+
+    @property
+    def refused(self):
+        return self.httpd.refused
+
+    def refuse(self, on=True):
+        """Every request for the page's files answered 503 from now on, or no more."""
+        self.httpd.offline = on
 
     def stop(self):
         if self._running:
@@ -290,13 +344,16 @@ class Image:
         rows = [self.rgb[(r * self.width + x0) * 3:(r * self.width + x1) * 3] for r in range(y0, y1)]
         return Image(max(0, x1 - x0), max(0, y1 - y0), b''.join(rows))
 
-    def write_png(self, path):
+    def png(self):
         raw = b''.join(b'\0' + self.rgb[r * self.width * 3:(r + 1) * self.width * 3] for r in range(self.height))
         def chunk(kind, body):
             return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+        return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', self.width, self.height, 8, 2, 0, 0, 0))
+                + chunk(b'IDAT', zlib.compress(raw, 6)) + chunk(b'IEND', b''))
+
+    def write_png(self, path):
         with open(path, 'wb') as f:
-            f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', self.width, self.height, 8, 2, 0, 0, 0))
-                    + chunk(b'IDAT', zlib.compress(raw, 6)) + chunk(b'IEND', b''))
+            f.write(self.png())
 
 
 def _add_bytes(a, b, n):

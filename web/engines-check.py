@@ -1,0 +1,404 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Checks the web build in Firefox ESR and in WebKitGTK (Safari's engine), each
+a real window on a virtual X screen, driven by xdotool's keys and clicks, the
+verdict read from screenshots of the screen.
+
+    engines-check.py DIST [--shots FOLDER] [--engine firefox|webkit]...
+
+DIST is the folder with index.html. One line per check and engine, then
+"N passed, N failed, N skipped"; exit code 1 when any check fails. Screenshots
+of failures and each browser's log go to FOLDER (build-web-check/ at the top
+of the repository unless given). Needs Debian's firefox-esr, python3-gi,
+gir1.2-webkit2-4.1, xvfb, xdotool, x11-apps and netpbm."""
+
+import argparse
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import window  # noqa: E402
+from browser import Failure  # noqa: E402
+from window import LOAD_TIMEOUT, TOP, Skip  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Large enough that the page draws the window at its design size.
+SCREEN = (1280, 800)
+# The whole run, whatever hangs.
+RUN_TIMEOUT = 480
+# A browser's first start on a cold machine: profile, fonts, GL.
+START_TIMEOUT = 60
+
+# Put first into the page by the check's server: the page tells when a
+# service worker is at work for it, which the check cannot see otherwise.
+PROBE = b'''<script>
+(function () {
+  function tell(what) { navigator.sendBeacon("/.check/service-worker", what); }
+  if (!("serviceWorker" in navigator))
+    tell("none");
+  else
+    navigator.serviceWorker.ready.then(function () { tell("active"); });
+})();
+</script>'''
+
+
+class Abort(BaseException):
+    """Ends the whole run, past the checks' own handling of failures."""
+
+
+def stop(proc, timeout=5):
+    """Ends a process started in a session of its own, with all it started."""
+    if proc is None or proc.poll() is not None:
+        return
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+    except ProcessLookupError:
+        pass
+
+
+# --- the X screen ---------------------------------------------------------------
+
+class Xvfb:
+    """A virtual X screen on a free display number."""
+
+    def __init__(self, log):
+        read, write = os.pipe()
+        try:
+            self.proc = subprocess.Popen(
+                ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{SCREEN[0]}x{SCREEN[1]}x24',
+                 '-nolisten', 'tcp', '-noreset'],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write,), start_new_session=True)
+        finally:
+            os.close(write)
+        try:
+            number = b''
+            deadline = time.monotonic() + 20
+            while not number.endswith(b'\n'):
+                ready, _, _ = select.select([read], [], [], max(0, deadline - time.monotonic()))
+                chunk = os.read(read, 16) if ready else b''
+                if not chunk:
+                    raise Failure('Xvfb gave no display number')
+                number += chunk
+            self.display = ':' + number.decode().strip()
+        except BaseException:
+            stop(self.proc)
+            raise
+        finally:
+            os.close(read)
+
+    def close(self):
+        stop(self.proc)
+
+
+def read_ppm(data):
+    """A binary PPM as xwdtopnm writes it: 8 or 16 bits a sample."""
+    fields, pos = [], 2
+    if data[:2] != b'P6':
+        raise Failure('not a PPM')
+    while len(fields) < 3:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(int(data[pos:end]))
+        pos = end
+    width, height, maxval = fields
+    body = data[pos + 1:]
+    if maxval > 255:  # the high byte of each big-endian sample
+        body = body[0:width * height * 6:2]
+    return browser.Image(width, height, bytes(body[:width * height * 3]))
+
+
+class XScreen:
+    """Screenshots of the whole X screen; keys and clicks as a person's,
+    through the XTEST extension."""
+
+    KEYS = {'Enter': 'Return', 'Backspace': 'BackSpace'}
+
+    def __init__(self, display):
+        self.env = {**os.environ, 'DISPLAY': display}
+
+    def _run(self, *args):
+        return subprocess.run(args, env=self.env, check=True, timeout=20,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+
+    def grab(self, clip=None):
+        xwd = subprocess.run(['xwd', '-root', '-silent'], env=self.env, check=True, timeout=20,
+                             stdout=subprocess.PIPE).stdout
+        # xwdtopnm reads whatever visual the screen uses.
+        image = read_ppm(subprocess.run(['xwdtopnm'], input=xwd, check=True, timeout=20,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout)
+        return image.crop(*clip) if clip else image
+
+    def click(self, x, y):
+        self._run('xdotool', 'mousemove', str(x), str(y), 'click', '1')
+
+    def key(self, name):
+        self._run('xdotool', 'key', self.KEYS.get(name, name))
+
+
+# --- the browsers -----------------------------------------------------------------
+
+class Engine:
+    """A browser showing one address on a display, its output in a log."""
+
+    name = ''
+
+    def __init__(self, display, url, log_path):
+        self.home = tempfile.mkdtemp(prefix=f'zarvendi-{self.name}-')
+        self.log_path = log_path
+        self._log = open(log_path, 'wb')
+        self.proc = subprocess.Popen(self.command(url), env={**os.environ, **self.environment(display)},
+                                     stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
+                                     start_new_session=True)
+
+    def environment(self, display):
+        return {'DISPLAY': display}
+
+    def alive(self):
+        if self.proc.poll() is not None:
+            raise Failure(f'{self.name} ended with code {self.proc.returncode} (see {self.log_path})')
+
+    def console_errors(self):
+        """Uncaught errors, unhandled rejections and console.error of the
+        page, as the browser wrote them, from its start on."""
+        self._log.flush()
+        with open(self.log_path, encoding='utf-8', errors='replace') as f:
+            return [m for m in map(self.error_of, f.read().splitlines()) if m]
+
+    def close(self):
+        stop(self.proc)
+        self._log.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+class Firefox(Engine):
+    name = 'firefox'
+    PREFS = {
+        # The page's console on standard output.
+        'devtools.console.stdout.content': True,
+        'devtools.console.stdout.chrome': False,
+        'browser.dom.window.dump.enabled': True,
+        # No first-run pages, questions or updates in the way.
+        'browser.shell.checkDefaultBrowser': False,
+        'browser.startup.homepage_override.mstone': 'ignore',
+        'browser.aboutwelcome.enabled': False,
+        'datareporting.policy.dataSubmissionEnabled': False,
+        'toolkit.telemetry.reportingpolicy.firstRun': False,
+        'browser.sessionstore.resume_from_crash': False,
+        'app.update.disabledForTesting': True,
+    }
+    # Errors of the browser's own code, which reach the same output.
+    OWN = ('resource:', 'chrome:', 'moz-extension:', 'about:', 'jar:')
+
+    def command(self, url):
+        with open(os.path.join(self.home, 'user.js'), 'w') as f:
+            for name, value in self.PREFS.items():
+                f.write(f'user_pref("{name}", {str(value).lower() if isinstance(value, bool) else repr(value)});\n')
+        # Kiosk: the page alone, with no toolbars.
+        return ['firefox-esr', '--new-instance', '--no-remote', '--kiosk', '--profile', self.home,
+                '-width', str(SCREEN[0]), '-height', str(SCREEN[1]), url]
+
+    def environment(self, display):
+        return {'DISPLAY': display, 'MOZ_CRASHREPORTER_DISABLE': '1'}
+
+    def error_of(self, line):
+        # "JavaScript error: SOURCE, line N: MESSAGE": thrown and not caught,
+        # or a promise rejected with no handler; the source is empty where it
+        # came from no script of the page, as at leaving it.
+        m = re.match(r'JavaScript error: (.*?), line \d+: (.*)', line)
+        if m:
+            return None if m.group(1).startswith(self.OWN) else m.group(2)
+        # The page's arguments come quoted or bracketed; the browser's own
+        # modules write "console.error: prefix: ".
+        if line.startswith('console.error: ') and not re.match(r'console\.error: [A-Za-z][\w.-]*:( |$)', line):
+            return line
+        return None
+
+
+class WebKit(Engine):
+    name = 'webkit'
+
+    def command(self, url):
+        return [browser.DEBIAN_PYTHON, os.path.join(HERE, 'webkit-window.py'), url, self.home,
+                str(SCREEN[0]), str(SCREEN[1])]
+
+    def error_of(self, line):
+        # "SOURCE:LINE:COLUMN: CONSOLE JS ERROR ..." for what was thrown or
+        # rejected unhandled, "CONSOLE ERROR" for console.error.
+        m = re.search(r'\bCONSOLE (?:JS )?ERROR (.*)', line)
+        return m.group(1) if m else None
+
+
+ENGINES = {'firefox': Firefox, 'webkit': WebKit}
+
+
+# --- the checks ---------------------------------------------------------------------
+
+class EngineChecks(window.Checks):
+    def __init__(self, kind, dist, shots):
+        super().__init__(None, shots)
+        self.kind = kind
+        self.label = f'{kind.name}: '
+        self.dist = dist
+        self.xvfb = self.server = self.engine = None
+
+    def open(self):
+        with open(os.path.join(self.shots, f'{self.kind.name}-xvfb.log'), 'wb') as log:
+            self.xvfb = Xvfb(log)
+        self.screen = XScreen(self.xvfb.display)
+        self.server = browser.Server(self.dist, probe=PROBE)
+        self.engine = self.kind(self.xvfb.display, self.server.url,
+                                os.path.join(self.shots, f'{self.kind.name}.log'))
+        self.located(START_TIMEOUT + LOAD_TIMEOUT)
+
+    def close(self):
+        for part, end in ((self.engine, 'close'), (self.server, 'stop'), (self.xvfb, 'close')):
+            if part:
+                try:
+                    getattr(part, end)()
+                except Exception as e:  # noqa: BLE001 - the rest still goes
+                    print(f'      (closing {type(part).__name__}: {e})', flush=True)
+
+    def load(self):
+        """The page again, from the start."""
+        self.server.refuse(False)
+        self.reload()
+
+    def reload(self):
+        """F5, as a person would: the window goes, and comes again."""
+        self.engine.alive()
+        self.key('F5')
+        # Until the old window has gone, it would be found in place of the new.
+        deadline = time.monotonic() + 20
+        while True:
+            image = self.screen.grab()
+            if not (window.find_block(image, window.GREEN) and window.find_block(image, window.RED)):
+                break
+            if time.monotonic() > deadline:
+                raise Failure('F5 did not load the page again: the window stayed')
+            time.sleep(0.05)
+        self.located()
+
+    def grab_page(self):
+        return self.screen.grab().png()
+
+    def wait_report(self, name, since, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for what, text in self.server.reports[since:]:
+                if what == name:
+                    return text
+            time.sleep(0.2)
+        return None
+
+    # the checks themselves
+
+    def offline(self):
+        """A second visit with every request refused: the service worker
+        must bring the window."""
+        worker = self.wait_report('service-worker', 0, 30)
+        if worker != 'active':
+            # The console's check still wants a second load in the session.
+            self.reload()
+            raise Skip('no service worker here' if worker == 'none' else 'no service worker at work within 30 s')
+        self.server.refuse()
+        refused = len(self.server.refused)
+        self.reload()
+        self.drawn_whole()
+        self.server.refuse(False)
+        print(f'      ({self.kind.name}: {len(self.server.refused) - refused} requests refused on the second visit)',
+              flush=True)
+
+    def console(self):
+        """No error of the page over the whole session: loads, answers, the
+        box, the second visit."""
+        # What the last load says at its start has time to reach the log.
+        time.sleep(2)
+        errors = self.engine.console_errors()
+        if errors:
+            seen = {}
+            for e in errors:
+                seen[e] = seen.get(e, 0) + 1
+            raise Failure(f'{len(errors)} errors (see {self.engine.log_path}): '
+                          + '; '.join(f'{e}' + (f' (x{n})' if n > 1 else '') for e, n in seen.items()))
+
+
+def check_engine(kind, dist, shots, done):
+    """Runs the checks in one engine; done gets them before they start,
+    so a run cut short still counts what they did."""
+    checks = EngineChecks(kind, dist, shots)
+    done.append(checks)
+    start = time.monotonic()
+    try:
+        checks.first_load(checks.open)
+        checks.run('the window drawn whole, both panels lit', checks.drawn_whole)
+        checks.run('a right answer counted in green', checks.right_answer)
+        checks.run('a wrong answer counted in red', checks.wrong_answer)
+        checks.run('«от» 2x: one error box, Enter closes it', checks.lower_bound_not_a_number)
+        checks.run('the page comes again with every request refused', checks.offline)
+        # The log says it, whatever was drawn.
+        checks.run('a clean console: no uncaught error, no unhandled rejection', checks.console, on_window=False)
+    except Failure as e:
+        print(f'FAIL  {kind.name}: {e}', flush=True)
+        checks.failed += 1
+    finally:
+        checks.close()
+    print(f'      ({kind.name}: {time.monotonic() - start:.0f} s)', flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    parser.add_argument('dist', help='the folder of the web page (index.html, .js, .wasm)')
+    parser.add_argument('--shots', default=os.path.join(TOP, 'build-web-check'),
+                        help='where screenshots of failures and the logs go')
+    parser.add_argument('--engine', action='append', choices=sorted(ENGINES),
+                        help='only this engine (again for more); both unless given')
+    args = parser.parse_args()
+    dist = os.path.abspath(args.dist)
+    if not os.path.isfile(os.path.join(dist, 'index.html')):
+        sys.exit(f'error: no index.html in {dist}')
+    for tool in ('Xvfb', 'xdotool', 'xwd', 'xwdtopnm', 'firefox-esr'):
+        if not shutil.which(tool):
+            sys.exit(f'error: {tool} is missing: see tools/web.sh for the packages')
+    os.makedirs(args.shots, exist_ok=True)
+    start = time.monotonic()
+
+    def give_up(signum, _):
+        raise Abort(f'the run took over {RUN_TIMEOUT} s' if signum == signal.SIGALRM else 'stopped by a signal')
+    signal.signal(signal.SIGALRM, give_up)
+    signal.signal(signal.SIGTERM, give_up)
+    signal.signal(signal.SIGINT, give_up)
+    signal.alarm(RUN_TIMEOUT)
+    done, aborted = [], 0
+    try:
+        for name in args.engine or ('firefox', 'webkit'):
+            check_engine(ENGINES[name], dist, args.shots, done)
+    except Abort as e:
+        print(f'FAIL  {e}', flush=True)
+        aborted = 1
+    finally:
+        signal.alarm(0)
+    passed = sum(c.passed for c in done)
+    failed = sum(c.failed for c in done) + aborted
+    skipped = sum(c.skipped for c in done)
+    print(f'in {time.monotonic() - start:.0f} s; logs in {args.shots}')
+    print(f'{passed} passed, {failed} failed' + (f', {skipped} skipped' if skipped else ''))
+    return 1 if failed or not passed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
