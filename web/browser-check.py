@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import window  # noqa: E402
 from browser import Failure  # noqa: E402
-from window import BLINKING, LAYOUT, LOAD_TIMEOUT, RED, TOP, WINDOW_SIZE, changed_box, lit, same  # noqa: E402
+from window import BLINKING, LAYOUT, LOAD_TIMEOUT, RED, TOP, WINDOW_SIZE, changed_box, changed_outside, lit, same  # noqa: E402
 
 browser.import_websocket()
 
@@ -359,8 +359,10 @@ class Checks(window.Checks):
         _, _, right, bottom = changed_box(before, opened)
         # OK is the box's one button, at its lower right.
         self.screen.click(*self.window.at(right - OK_FROM_CORNER[0], bottom - OK_FROM_CORNER[1]))
+        # Gone: the box covered tens of thousands of pixels; scaled, the
+        # fields' focus frames bleed a pixel past their rectangles.
         self.window.wait_for('the box closed by a tap on OK',
-                             lambda i: changed_outside(before, i, BLINKING + ('BitBtn1',)) < 50)
+                             lambda i: changed_outside(before, i, BLINKING + ('BitBtn1',)) < 500)
         self.retype('ComboBox2', '9')
         self.window.click('ED_Rez')
         self.retype('ED_Rez', '')

@@ -117,6 +117,8 @@ class Window:
 
     def rect(self):
         """The window's rectangle on the page."""
+        if self.scale == 1:
+            return (*self.origin, *WINDOW_SIZE)
         return (*self.origin, WINDOW_SIZE[0] * self.scale, WINDOW_SIZE[1] * self.scale)
 
     def shot(self):
@@ -163,6 +165,8 @@ class Window:
 
     def at(self, x, y):
         """Where on the page a point of the window is, in design pixels."""
+        if self.scale == 1:
+            return (self.origin[0] + x, self.origin[1] + y)
         return (self.origin[0] + x * self.scale, self.origin[1] + y * self.scale)
 
     def point(self, name, dx=None, dy=None):
