@@ -4,6 +4,7 @@
 #include "Forms.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QWidget>
 
@@ -63,7 +64,13 @@ void showCriticalBox(const QString &caption, const QString &text)
         parent = Application.MainForm()->Handle();
     auto *box = new QMessageBox(QMessageBox::Critical, caption, shownText(text), QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QDialog::finished, box, [] { boxOpenWithoutLoop = false; });
+    // The browser's Qt makes no window active when the box goes, so keys
+    // would reach nothing until a click: the window under it takes them back.
+    QObject::connect(box, &QDialog::finished, box, [owner = QPointer<QWidget>(parent)] {
+        boxOpenWithoutLoop = false;
+        if (owner)
+            owner->activateWindow();
+    });
     boxOpenWithoutLoop = true;
     box->open();
 }
