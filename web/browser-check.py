@@ -297,7 +297,9 @@ class Checks(window.Checks):
                           + ', '.join(editable))
 
     def turned(self):
-        """The screen turned: the window fitted again, and taps still land."""
+        """The screen turned: the window fitted again, and taps still land.
+        From a fresh page, where both panels are lit to find the window by."""
+        self.load()
         d = self.device
         self.device = Device(d.name, d.height, d.width, d.dpr, d.touch, d.agent)
         self.chromium.page.call('Emulation.setDeviceMetricsOverride', width=d.height, height=d.width,
@@ -359,10 +361,10 @@ class Checks(window.Checks):
         _, _, right, bottom = changed_box(before, opened)
         # OK is the box's one button, at its lower right.
         self.screen.click(*self.window.at(right - OK_FROM_CORNER[0], bottom - OK_FROM_CORNER[1]))
-        # Gone: the box covered tens of thousands of pixels; scaled, the
-        # fields' focus frames bleed a pixel past their rectangles.
+        # Scaled, the fields' and the button's frames bleed a pixel or two
+        # past their rectangles.
         self.window.wait_for('the box closed by a tap on OK',
-                             lambda i: changed_outside(before, i, BLINKING + ('BitBtn1',)) < 500)
+                             lambda i: changed_outside(before, i, BLINKING + ('BitBtn1',), grow=2) < 50)
         self.retype('ComboBox2', '9')
         self.window.click('ED_Rez')
         self.retype('ED_Rez', '')

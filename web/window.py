@@ -273,9 +273,10 @@ def same(a, b, name):
     return region(a, name).rgb == region(b, name).rgb
 
 
-def changed_outside(a, b, skip):
-    """Pixels that differ between two window images outside the named rectangles."""
-    boxes = [LAYOUT[n] for n in skip]
+def changed_outside(a, b, skip, grow=0):
+    """Pixels that differ between two window images outside the named
+    rectangles, each grown by grow pixels a side."""
+    boxes = [(x - grow, y - grow, w + 2 * grow, h + 2 * grow) for x, y, w, h in (LAYOUT[n] for n in skip)]
     count = 0
     for y in range(a.height):
         ra = a.rgb[y * a.width * 3:(y + 1) * a.width * 3]
