@@ -3,7 +3,11 @@
 """The web page against a bare Qt page of the same widgets, in headless
 Chromium, run by turns:
 
-    bench_web.py OURS_DIR BARE_DIR BARE_PAGE [--runs N]
+    bench_web.py OURS_DIR BARE_DIR BARE_PAGE [--runs N] [--before DIR]
+
+With --before, our page as an earlier build left it (its dist/web) is run
+by turns too, and ours is set against it: the first visit's transfer, and
+the cold first frame with its target of 0.75 times the earlier one's.
 
 - transfer: what a first visit fetches, counted at its brotli size (the .br
   twin where there is one, else compressed here at quality 11);
@@ -112,9 +116,12 @@ def main():
     parser.add_argument('bare')
     parser.add_argument('bare_page')
     parser.add_argument('--runs', type=int, default=7)
+    parser.add_argument('--before')
     args = parser.parse_args()
     pages = {'ours': (os.path.abspath(args.ours), 'index.html'),
              'bare': (os.path.abspath(args.bare), args.bare_page)}
+    if args.before:
+        pages['before'] = (os.path.abspath(args.before), 'index.html')
     with tempfile.TemporaryDirectory() as scratch:
         log = os.path.join(scratch, 'chromium.log')
         times = {name: {'cold': [], 'warm': []} for name in pages}
@@ -123,7 +130,7 @@ def main():
             for run in range(args.runs):
                 # By turns, the first of each pair alternating, so a slow
                 # spell of the shared machine hits both alike.
-                order = ['ours', 'bare'] if run % 2 == 0 else ['bare', 'ours']
+                order = list(pages) if run % 2 == 0 else list(reversed(pages))
                 for name in order:
                     cold, warm, files = visit(*pages[name], log)
                     times[name]['cold'].append(cold)
@@ -139,9 +146,9 @@ def main():
                 for name in pages}
         raw = {name: sum(os.path.getsize(os.path.join(pages[name][0], f)) for f in fetched[name]) for name in pages}
 
-    def verdict(what, ours, bare, unit, target=1.15):
+    def verdict(what, ours, bare, unit, target=1.15, against='bare'):
         ratio = ours / bare
-        print(f'{what:<28} ours {ours:9.1f} {unit:<2}  bare {bare:9.1f} {unit:<2}  ratio {ratio:.3f} '
+        print(f'{what:<28} ours {ours:9.1f} {unit:<2}  {against} {bare:9.1f} {unit:<2}  ratio {ratio:.3f} '
               f'(target <= {target:.2f}) {"ok" if ratio <= target else "OVER"}')
 
     print(f'files of a first visit: ours {", ".join(fetched["ours"])}; bare {", ".join(fetched["bare"])}')
@@ -149,10 +156,17 @@ def main():
     verdict('transfer, brotli', size['ours'] / 1e6, size['bare'] / 1e6, 'MB')
     print(f'{"transfer, brotli":<28} ours {size["ours"] / 1e6:9.2f} MB  (target <= 4 MB) '
           f'{"ok" if size["ours"] <= 4e6 else "OVER"}')
-    print(f'median of {args.runs} runs, ours and bare by turns, each in a fresh profile')
+    print(f'median of {args.runs} runs, {" and ".join(pages)} by turns, each in a fresh profile')
     for kind in ('cold', 'warm'):
         verdict(f'first frame, {kind}', statistics.median(times['ours'][kind]),
                 statistics.median(times['bare'][kind]), 'ms')
+    if 'before' in pages:
+        print(f'against the earlier build in {pages["before"][0]}:')
+        verdict('transfer, brotli', size['ours'] / 1e6, size['before'] / 1e6, 'MB', 1.0, 'before')
+        verdict('first frame, cold', statistics.median(times['ours']['cold']),
+                statistics.median(times['before']['cold']), 'ms', 0.75, 'before')
+        verdict('first frame, warm', statistics.median(times['ours']['warm']),
+                statistics.median(times['before']['warm']), 'ms', 1.0, 'before')
 
 
 if __name__ == '__main__':

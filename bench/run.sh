@@ -2,10 +2,10 @@
 # Builds and runs the benchmarks. Takes about 12 minutes (the slowest
 # countdown level alone is 20 x 16.4 s); --quick shortens every run.
 set -e
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/../tools/common.sh"
+cd "$top"
 sh tools/deps.sh
-export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq --no-install-recommends xvfb xauth >/dev/null
+need xvfb xauth
 cmake --preset bench
 cmake --build --preset bench -j"$(nproc)"
 b=build-bench/bench

@@ -2,6 +2,7 @@
 #include "WebPage.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -59,6 +60,12 @@ void PrepareForWebPage()
 
 void FitToWebPage()
 {
+    // The page brings one font, the design's, and Qt's own are not built in:
+    // what the design does not set, the error box's text, is drawn in it too.
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Tahoma"));
+    QApplication::setFont(font);
+
     const emscripten::val page = emscripten::val::global("zarvendiPage");
     if (page.isUndefined() || page.isNull())
         return;

@@ -10,5 +10,6 @@
 // up the system keyboard over the window, is not made.
 void PrepareForWebPage();
 
-// Before the main window is shown: draws the window at the page's scale.
+// Before the main window is shown: draws the window at the page's scale,
+// and in the page's one font.
 void FitToWebPage();

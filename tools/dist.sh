@@ -4,12 +4,11 @@
 # page. The same commit gives the same bytes (tools/repro-check.sh compares
 # two builds).
 set -e
-cd "$(dirname "$0")/.."
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
-export ZARVENDI_DIST_ONLY=1
+. "$(dirname "$0")/common.sh"
+cd "$top"
 sh tools/deps.sh
 cmake --preset dist >/dev/null
 cmake --build --preset dist -j"$(nproc)"
 sh tools/packages.sh build-dist
-sh tools/windows.sh
-sh tools/web.sh
+sh windows/dist.sh
+sh web/dist.sh

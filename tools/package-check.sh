@@ -6,11 +6,11 @@
 # resource script still compiles.
 # Takes the build folder (default: build).
 set -e
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/common.sh"
+cd "$top"
 build=${1:-build}
-export DEBIAN_FRONTEND=noninteractive
-apt-get install -o DPkg::Lock::Timeout=600 -y -qq --no-install-recommends desktop-file-utils appstream \
-  dpkg-dev file lintian rpm rpmlint binutils binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev cpp >/dev/null
+need desktop-file-utils appstream dpkg-dev file lintian rpm rpmlint binutils \
+  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev cpp
 
 desktop-file-validate resources/org.example.zarvendi.desktop
 appstreamcli validate --no-net --explain resources/org.example.zarvendi.metainfo.xml
@@ -38,10 +38,8 @@ fi
 echo "package ok: $deb"
 
 # The RPM, from the same installed tree. Its build time and file times come
-# from SOURCE_DATE_EPOCH: the last commit's time unless given.
+# from SOURCE_DATE_EPOCH (tools/common.sh).
 rpm_start=$(date +%s)
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-export SOURCE_DATE_EPOCH
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 rpm=$(ls dist/zarvendi-*.rpm)

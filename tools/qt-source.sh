@@ -3,6 +3,7 @@
 # applies the given recipe's patches (*.patch in a folder, may be none).
 # Prints the source folder. Used by the Windows and the browser recipes.
 set -e
+. "$(dirname "$0")/common.sh"
 work=$1
 version=$2
 patches=$3
@@ -16,7 +17,7 @@ if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
     grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
       >/etc/apt/sources.list.d/zarvendi-deb-src.list
   fi
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  ZARVENDI_PACKAGE_LISTS_FRESH=0 refresh_package_lists
 fi
 (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null 2>&1)
 src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')

@@ -5,8 +5,8 @@
 # bytes as this tree's dist/SHA256SUMS. On a difference it prints what
 # differs inside the files (diffoscope) and fails.
 set -e
-cd "$(dirname "$0")/.."
-top=$(pwd)
+. "$(dirname "$0")/common.sh"
+cd "$top"
 begin=$(date +%s)
 [ -s dist/SHA256SUMS ] || { echo "repro-check: no dist/SHA256SUMS: build first"; exit 1; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zarvendi-repro.XXXXXX")
@@ -23,7 +23,7 @@ if cmp -s dist/SHA256SUMS "$other/dist/SHA256SUMS"; then
 fi
 echo "repro-check: the two builds differ:"
 diff dist/SHA256SUMS "$other/dist/SHA256SUMS" || true
-apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends diffoscope-minimal >/dev/null
+need diffoscope-minimal
 sed 's/^[0-9a-f]*  //' dist/SHA256SUMS | while IFS= read -r f; do
   [ -f "$other/dist/$f" ] || { echo "only in this build: $f"; continue; }
   cmp -s "dist/$f" "$other/dist/$f" && continue

@@ -2,11 +2,10 @@
 # Installs what is needed, builds the program and its tests, and runs them:
 # once as built for use, once under AddressSanitizer and UBSan.
 set -e
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/common.sh"
+cd "$top"
 sh tools/deps.sh
 jobs=$(nproc)
-# Every time written into what we ship is the last commit's, not the clock's.
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 
 # The builds and the tests' environment are in CMakePresets.json; a test
 # run that finds no test fails.

@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import window  # noqa: E402
-from browser import Failure  # noqa: E402
+from browser import Abort, give_up_after, KEYPAD_NAMES, ChromiumScreen, Device, Failure  # noqa: E402
 from window import BLINKING, LAYOUT, LOAD_TIMEOUT, RED, TOP, WINDOW_SIZE, changed_box, changed_outside, lit, same  # noqa: E402
 
 browser.import_websocket()
@@ -27,14 +27,6 @@ browser.import_websocket()
 # The whole run, whatever hangs.
 RUN_TIMEOUT = 600
 
-
-class Device:
-    """What the page runs on: viewport in CSS pixels, device pixel ratio,
-    touch, and the browser's name for itself (None: Chromium's own)."""
-
-    def __init__(self, name, width, height, dpr=1, touch=False, agent=None):
-        self.name, self.width, self.height = name, width, height
-        self.dpr, self.touch, self.agent = dpr, touch, agent
 
 
 # What the page is told by the browsers children's tablets and phones run:
@@ -48,77 +40,11 @@ TABLET_LANDSCAPE = Device('tablet 1024x768', 1024, 768, 2, True, IPAD)
 TABLET_PORTRAIT = Device('tablet 768x1024', 768, 1024, 2, True, ANDROID)
 PHONE_LANDSCAPE = Device('phone 844x390', 844, 390, 2, True, IPAD)
 PHONE_PORTRAIT = Device('phone 390x844', 390, 844, 2, True, ANDROID)
-# The keypad's keys by the keyboard's names; digits are their own.
-KEYPAD_NAMES = {'Enter': 'Ввод', 'Backspace': 'Стереть', 'Escape': 'Esc'}
 # The error box's OK from the box's lower right corner, in window pixels.
 OK_FROM_CORNER = (50, 25)
 # Smallest key a child's finger hits reliably, in CSS pixels.
 KEY_MIN = 44
 
-
-class Abort(BaseException):
-    """Ends the whole run, past the checks' own handling of failures."""
-
-
-KEYS = {
-    'Enter': (13, 'Enter', '\r'),
-    'Escape': (27, 'Escape', ''),
-    'Backspace': (8, 'Backspace', ''),
-    'End': (35, 'End', ''),
-    'Delete': (46, 'Delete', ''),
-}
-
-
-class ChromiumScreen:
-    """Keys, clicks and screenshots over the DevTools protocol. On a touch
-    screen clicks are taps and keys are taps on the page's keypad."""
-
-    def __init__(self, page, device):
-        self.page = page
-        self.touch, self.dpr = device.touch, device.dpr
-
-    def grab(self, clip=None, scale=1):
-        return browser.decode_png(self.page.screenshot(clip, scale))
-
-    def click(self, x, y):
-        if self.touch:
-            self.page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
-            self.page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
-            return
-        self.page.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)
-        self.page.call('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button='left', buttons=1, clickCount=1)
-        self.page.call('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button='left', buttons=0, clickCount=1)
-
-    def keypad(self):
-        """The keypad's keys on the page, by accessible name: their rectangles."""
-        return self.page.evaluate("""
-            Object.fromEntries([...document.querySelectorAll('#keypad button')]
-              .filter(b => b.offsetParent !== null)
-              .map(b => { const r = b.getBoundingClientRect();
-                          return [b.getAttribute('aria-label') || b.textContent.trim(), [r.x, r.y, r.width, r.height]]; }))""")
-
-    def key(self, name):
-        if self.touch:
-            # A tap leaves the cursor at the end of the field's short text:
-            # the keypad needs no End.
-            if name != 'End':
-                x, y, w, h = self.keypad()[KEYPAD_NAMES.get(name, name)]
-                self.click(x + w / 2, y + h / 2)
-            return
-        if name in KEYS:
-            code, dom_code, text = KEYS[name]
-            dom_key = name
-        else:
-            dom_key = text = name
-            code = ord(name.upper())
-            dom_code = f'Digit{name}' if name.isdigit() else f'Key{name.upper()}'
-        down = {'type': 'keyDown', 'key': dom_key, 'code': dom_code,
-                'windowsVirtualKeyCode': code, 'nativeVirtualKeyCode': code}
-        if text:
-            down.update(text=text, unmodifiedText=text)
-        self.page.call('Input.dispatchKeyEvent', **down)
-        self.page.call('Input.dispatchKeyEvent', type='keyUp', key=dom_key, code=dom_code,
-                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
 
 
 # --- the checks ---------------------------------------------------------------
@@ -386,11 +312,7 @@ def main():
     checks = Checks(dist, args.shots)
     start = time.monotonic()
 
-    def give_up(signum, _):
-        raise Abort(f'the run took over {RUN_TIMEOUT} s' if signum == signal.SIGALRM else 'stopped by a signal')
-    signal.signal(signal.SIGALRM, give_up)
-    signal.signal(signal.SIGTERM, give_up)
-    signal.alarm(RUN_TIMEOUT)
+    give_up_after(RUN_TIMEOUT)
     try:
         checks.server = browser.Server(dist)
         checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium.log'))

@@ -42,6 +42,19 @@ class Failure(Exception):
     pass
 
 
+class Abort(BaseException):
+    """Ends a whole run, past the checks' own handling of failures."""
+
+
+def give_up_after(seconds):
+    """Ends the run with Abort after its time, or when it is stopped."""
+    def give_up(signum, _):
+        raise Abort(f'the run took over {seconds} s' if signum == signal.SIGALRM else 'stopped by a signal')
+    for signum in (signal.SIGALRM, signal.SIGTERM, signal.SIGINT):
+        signal.signal(signum, give_up)
+    signal.alarm(seconds)
+
+
 # --- the static server ---------------------------------------------------
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
@@ -327,6 +340,78 @@ class Chromium:
 
 
 # --- pixels ---------------------------------------------------------------
+
+class Device:
+    """What the page runs on: viewport in CSS pixels, device pixel ratio,
+    touch, and the browser's name for itself (None: Chromium's own)."""
+
+    def __init__(self, name, width, height, dpr=1, touch=False, agent=None):
+        self.name, self.width, self.height = name, width, height
+        self.dpr, self.touch, self.agent = dpr, touch, agent
+
+
+# The keypad's keys by the keyboard's names; digits are their own.
+KEYPAD_NAMES = {'Enter': 'Ввод', 'Backspace': 'Стереть', 'Escape': 'Esc'}
+KEYS = {
+    'Enter': (13, 'Enter', '\r'),
+    'Escape': (27, 'Escape', ''),
+    'Backspace': (8, 'Backspace', ''),
+    'End': (35, 'End', ''),
+    'Delete': (46, 'Delete', ''),
+}
+
+
+class ChromiumScreen:
+    """Keys, clicks and screenshots over the DevTools protocol. On a touch
+    screen clicks are taps and keys are taps on the page's keypad."""
+
+    def __init__(self, page, device):
+        self.page = page
+        self.touch, self.dpr = device.touch, device.dpr
+
+    def grab(self, clip=None, scale=1):
+        return decode_png(self.page.screenshot(clip, scale))
+
+    def click(self, x, y):
+        if self.touch:
+            self.page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
+            self.page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+            return
+        self.page.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)
+        self.page.call('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button='left', buttons=1, clickCount=1)
+        self.page.call('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button='left', buttons=0, clickCount=1)
+
+    def keypad(self):
+        """The keypad's keys on the page, by accessible name: their rectangles."""
+        return self.page.evaluate("""
+            Object.fromEntries([...document.querySelectorAll('#keypad button')]
+              .filter(b => b.offsetParent !== null)
+              .map(b => { const r = b.getBoundingClientRect();
+                          return [b.getAttribute('aria-label') || b.textContent.trim(), [r.x, r.y, r.width, r.height]]; }))""")
+
+    def key(self, name):
+        if self.touch:
+            # A tap leaves the cursor at the end of the field's short text:
+            # the keypad needs no End.
+            if name != 'End':
+                x, y, w, h = self.keypad()[KEYPAD_NAMES.get(name, name)]
+                self.click(x + w / 2, y + h / 2)
+            return
+        if name in KEYS:
+            code, dom_code, text = KEYS[name]
+            dom_key = name
+        else:
+            dom_key = text = name
+            code = ord(name.upper())
+            dom_code = f'Digit{name}' if name.isdigit() else f'Key{name.upper()}'
+        down = {'type': 'keyDown', 'key': dom_key, 'code': dom_code,
+                'windowsVirtualKeyCode': code, 'nativeVirtualKeyCode': code}
+        if text:
+            down.update(text=text, unmodifiedText=text)
+        self.page.call('Input.dispatchKeyEvent', **down)
+        self.page.call('Input.dispatchKeyEvent', type='keyUp', key=dom_key, code=dom_code,
+                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+
 
 class Image:
     """RGB pixels, 3 bytes each, rows top to bottom."""

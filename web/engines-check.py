@@ -15,7 +15,6 @@ gir1.2-webkit2-4.1, xvfb, xdotool, x11-apps and netpbm."""
 import argparse
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -26,8 +25,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import window  # noqa: E402
-from browser import Failure  # noqa: E402
+from browser import Abort, give_up_after, Failure  # noqa: E402
 from window import LOAD_TIMEOUT, TOP, Skip  # noqa: E402
+from xscreen import XScreen, Xvfb, stop  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Large enough that the page draws the window at its design size.
@@ -49,105 +49,6 @@ PROBE = b'''<script>
 })();
 </script>'''
 
-
-class Abort(BaseException):
-    """Ends the whole run, past the checks' own handling of failures."""
-
-
-def stop(proc, timeout=5):
-    """Ends a process started in a session of its own, with all it started."""
-    if proc is None or proc.poll() is not None:
-        return
-    try:
-        os.killpg(proc.pid, signal.SIGTERM)
-        proc.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        os.killpg(proc.pid, signal.SIGKILL)
-        proc.wait()
-    except ProcessLookupError:
-        pass
-
-
-# --- the X screen ---------------------------------------------------------------
-
-class Xvfb:
-    """A virtual X screen on a free display number."""
-
-    def __init__(self, log):
-        read, write = os.pipe()
-        try:
-            self.proc = subprocess.Popen(
-                ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{SCREEN[0]}x{SCREEN[1]}x24',
-                 '-nolisten', 'tcp', '-noreset'],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write,), start_new_session=True)
-        finally:
-            os.close(write)
-        try:
-            number = b''
-            deadline = time.monotonic() + 20
-            while not number.endswith(b'\n'):
-                ready, _, _ = select.select([read], [], [], max(0, deadline - time.monotonic()))
-                chunk = os.read(read, 16) if ready else b''
-                if not chunk:
-                    raise Failure('Xvfb gave no display number')
-                number += chunk
-            self.display = ':' + number.decode().strip()
-        except BaseException:
-            stop(self.proc)
-            raise
-        finally:
-            os.close(read)
-
-    def close(self):
-        stop(self.proc)
-
-
-def read_ppm(data):
-    """A binary PPM as xwdtopnm writes it: 8 or 16 bits a sample."""
-    fields, pos = [], 2
-    if data[:2] != b'P6':
-        raise Failure('not a PPM')
-    while len(fields) < 3:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(int(data[pos:end]))
-        pos = end
-    width, height, maxval = fields
-    body = data[pos + 1:]
-    if maxval > 255:  # the high byte of each big-endian sample
-        body = body[0:width * height * 6:2]
-    return browser.Image(width, height, bytes(body[:width * height * 3]))
-
-
-class XScreen:
-    """Screenshots of the whole X screen; keys and clicks as a person's,
-    through the XTEST extension."""
-
-    KEYS = {'Enter': 'Return', 'Backspace': 'BackSpace'}
-
-    def __init__(self, display):
-        self.env = {**os.environ, 'DISPLAY': display}
-
-    def _run(self, *args):
-        return subprocess.run(args, env=self.env, check=True, timeout=20,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
-
-    def grab(self, clip=None):
-        xwd = subprocess.run(['xwd', '-root', '-silent'], env=self.env, check=True, timeout=20,
-                             stdout=subprocess.PIPE).stdout
-        # xwdtopnm reads whatever visual the screen uses.
-        image = read_ppm(subprocess.run(['xwdtopnm'], input=xwd, check=True, timeout=20,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout)
-        return image.crop(*clip) if clip else image
-
-    def click(self, x, y):
-        self._run('xdotool', 'mousemove', str(x), str(y), 'click', '1')
-
-    def key(self, name):
-        self._run('xdotool', 'key', self.KEYS.get(name, name))
 
 
 # --- the browsers -----------------------------------------------------------------
@@ -258,7 +159,7 @@ class EngineChecks(window.Checks):
 
     def open(self):
         with open(os.path.join(self.shots, f'{self.kind.name}-xvfb.log'), 'wb') as log:
-            self.xvfb = Xvfb(log)
+            self.xvfb = Xvfb(log, SCREEN)
         self.screen = XScreen(self.xvfb.display)
         self.server = browser.Server(self.dist, probe=PROBE)
         self.engine = self.kind(self.xvfb.display, self.server.url,
@@ -377,12 +278,7 @@ def main():
     os.makedirs(args.shots, exist_ok=True)
     start = time.monotonic()
 
-    def give_up(signum, _):
-        raise Abort(f'the run took over {RUN_TIMEOUT} s' if signum == signal.SIGALRM else 'stopped by a signal')
-    signal.signal(signal.SIGALRM, give_up)
-    signal.signal(signal.SIGTERM, give_up)
-    signal.signal(signal.SIGINT, give_up)
-    signal.alarm(RUN_TIMEOUT)
+    give_up_after(RUN_TIMEOUT)
     done, aborted = [], 0
     try:
         for name in args.engine or ('firefox', 'webkit'):

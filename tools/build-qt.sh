@@ -1,0 +1,80 @@
+#!/bin/sh
+# Builds a static Qt from Debian's own qt6-base source for one of the
+# platforms we ship to: `sh tools/build-qt.sh windows` or `... web`. The
+# recipe is that platform's folder: qt.options (one CMake option a line),
+# qt-patches/ (one patch a file, the why on its first line) and its toolchain
+# (windows/mingw-toolchain.cmake; web/emsdk.sh, a stand-in emsdk over Debian's
+# emscripten, single-threaded). The build is kept under a cache folder, keyed
+# by the recipe and the compiler, and reused while the key matches. Prints the
+# prefix of the Qt to use on its last line; for the browser, $prefix/emsdk is
+# the folder to set as EMSDK when building against it.
+set -e
+. "$(dirname "$0")/common.sh"
+platform=$1
+recipe=$top/$platform
+case $platform in
+windows)
+  label="Qt for Windows"
+  cache=${ZARVENDI_QT_CACHE:-/var/cache/zarvendi-qt}
+  need cmake ninja-build dpkg-dev g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
+  compiler() { x86_64-w64-mingw32-g++-posix -dumpfullversion; }
+  toolchain_recipe=$recipe/mingw-toolchain.cmake
+  toolchain() { echo "$recipe/mingw-toolchain.cmake"; }
+  ;;
+web)
+  label="Qt for WebAssembly"
+  cache=${ZARVENDI_QT_WEB_CACHE:-/var/cache/zarvendi-qt-web}
+  . "$recipe/env.sh"
+  need cmake ninja-build dpkg-dev emscripten qt6-base-dev qt6-base-dev-tools
+  compiler() { dpkg-query -W -f='${Version}' emscripten; }
+  toolchain_recipe=$recipe/emsdk.sh
+  # Qt's toolchain file for programs reads the emsdk's own config to find
+  # emscripten below it.
+  toolchain() {
+    sh "$recipe/emsdk.sh" "$prefix/emsdk"
+    echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$prefix/emsdk/.emscripten"
+    echo "$prefix/emsdk/upstream/emscripten/cmake/Modules/Platform/Emscripten.cmake"
+  }
+  ;;
+*)
+  echo "usage: sh tools/build-qt.sh windows|web" >&2
+  exit 2
+  ;;
+esac
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+key=$( { echo "$version"; compiler; cat "$recipe/qt.options" "$toolchain_recipe";
+         cat "$recipe"/qt-patches/*.patch 2>/dev/null || true; } | sha256sum | cut -c1-16)
+prefix=$cache/qt-$key
+if [ -f "$prefix/.complete" ]; then
+  toolchain >/dev/null
+  echo "$label: reusing $prefix" >&2
+  echo "$prefix"
+  exit 0
+fi
+
+echo "$label: building $version into $prefix (10 to 20 minutes on two cores)" >&2
+start=$(date +%s)
+work=$cache/work-$key
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$prefix"
+toolchain_file=$(toolchain)
+src=$(sh "$top/tools/qt-source.sh" "$work" "$version" "$recipe/qt-patches")
+
+# shellcheck disable=SC2046 # one option a line, none with blanks
+cmake -G Ninja -S "$src" -B "$work/build" -Wno-dev \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  $(grep -v '^#' "$recipe/qt.options") >"$work/configure.log" 2>&1 \
+  || { tail -n 60 "$work/configure.log" >&2; exit 1; }
+echo "$label: configured in $(( $(date +%s) - start )) s" >&2
+cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 \
+  || { grep -B5 -A20 -m3 'error' "$work/build.log" >&2 || tail -n 60 "$work/build.log" >&2; exit 1; }
+cmake --install "$work/build" >/dev/null
+touch "$prefix/.complete"
+rm -rf "$work"
+# Older recipes' builds only take room.
+find "$cache" -mindepth 1 -maxdepth 1 ! -name "qt-$key" -exec rm -rf {} +
+echo "$label: built in $(( $(date +%s) - start )) s" >&2
+echo "$prefix"

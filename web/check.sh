@@ -1,0 +1,20 @@
+#!/bin/sh
+# Checks the page web/dist.sh left in dist/web/: in headless Chromium at
+# desktop, tablet and phone sizes (web/browser-check.py), then in Firefox and
+# WebKit, Safari's engine, as real windows on a virtual screen
+# (web/engines-check.py).
+set -e
+. "$(dirname "$0")/../tools/common.sh"
+cd "$top"
+stage_label="web check"
+[ -f dist/web/index.html ] || { echo "no web build: run sh web/dist.sh first"; exit 1; }
+need chromium python3-websocket
+stage "packages"
+# Debian's python3, where python3-websocket and python3-gi are installed.
+/usr/bin/python3 web/browser-check.py dist/web
+stage "browser checks"
+
+need firefox-esr gir1.2-webkit2-4.1 python3-gi xvfb xdotool x11-apps netpbm libgl1-mesa-dri
+stage "packages for Firefox and WebKit"
+/usr/bin/python3 web/engines-check.py dist/web
+stage "Firefox and WebKit checks"

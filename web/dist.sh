@@ -1,0 +1,43 @@
+#!/bin/sh
+# Builds what ships for the browser, with no check: dist/web/ holds
+# index.html, the .js and .wasm with .br and .gz twins, a web app manifest,
+# icons and a service worker. Serve the folder from any static web server.
+# The static Qt for WebAssembly it links is built once per machine
+# (tools/build-qt.sh web) and reused after.
+set -e
+. "$(dirname "$0")/../tools/common.sh"
+cd "$top"
+stage_label="web dist"
+
+refresh_package_lists
+need cmake ninja-build emscripten brotli gzip fonts-wine qt6-base-dev qt6-base-dev-tools ca-certificates
+stage "packages"
+
+ZARVENDI_WEB_QT=$(sh tools/build-qt.sh web | tail -n 1)
+export ZARVENDI_WEB_QT # the web preset (CMakePresets.json) finds Qt there
+stage "Qt for WebAssembly"
+
+. web/env.sh
+export EMSDK="$ZARVENDI_WEB_QT/emsdk"
+cmake --preset web >/dev/null
+cmake --build --preset web --parallel "$(nproc)"
+stage "build"
+
+out=dist/web
+rm -rf "$out"
+mkdir -p "$out"
+cp build-web/app/zarvendi.js build-web/app/zarvendi.wasm web/manifest.webmanifest \
+  web/icon-192.png web/icon-512.png "$out/"
+sed "s/@WASM_BYTES@/$(stat -c %s "$out/zarvendi.wasm")/" web/index.html >"$out/index.html"
+# The service worker's store is named after what it stores, so a new build
+# replaces the old one in every browser that had it.
+version=$(cd "$out" && cat index.html zarvendi.js zarvendi.wasm manifest.webmanifest icon-192.png icon-512.png \
+  | sha256sum | cut -c1-16)
+sed "s/@VERSION@/$version/" web/sw.js >"$out/sw.js"
+# Twins for servers that send files compressed; no names or times inside.
+for f in index.html zarvendi.js zarvendi.wasm manifest.webmanifest sw.js; do
+  gzip -9n -c "$out/$f" >"$out/$f.gz"
+  brotli -q 11 -c "$out/$f" >"$out/$f.br"
+done
+sh tools/sums.sh
+stage "page"

@@ -1,0 +1,108 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A virtual X screen for the checks that drive real windows (Firefox,
+WebKit, the Windows program under Wine): the server, screenshots of it, and
+keys and clicks as a person's. Needs Debian's xvfb, xdotool, x11-apps and
+netpbm."""
+
+import os
+import select
+import signal
+import subprocess
+import time
+
+import browser
+from browser import Failure
+
+
+def stop(proc, timeout=5):
+    """Ends a process started in a session of its own, with all it started."""
+    if proc is None or proc.poll() is not None:
+        return
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+    except ProcessLookupError:
+        pass
+
+
+class Xvfb:
+    """A virtual X screen on a free display number."""
+
+    def __init__(self, log, size):
+        read, write = os.pipe()
+        try:
+            self.proc = subprocess.Popen(
+                ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{size[0]}x{size[1]}x24',
+                 '-nolisten', 'tcp', '-noreset'],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write,), start_new_session=True)
+        finally:
+            os.close(write)
+        try:
+            number = b''
+            deadline = time.monotonic() + 20
+            while not number.endswith(b'\n'):
+                ready, _, _ = select.select([read], [], [], max(0, deadline - time.monotonic()))
+                chunk = os.read(read, 16) if ready else b''
+                if not chunk:
+                    raise Failure('Xvfb gave no display number')
+                number += chunk
+            self.display = ':' + number.decode().strip()
+        except BaseException:
+            stop(self.proc)
+            raise
+        finally:
+            os.close(read)
+
+    def close(self):
+        stop(self.proc)
+
+
+def read_ppm(data):
+    """A binary PPM as xwdtopnm writes it: 8 or 16 bits a sample."""
+    fields, pos = [], 2
+    if data[:2] != b'P6':
+        raise Failure('not a PPM')
+    while len(fields) < 3:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(int(data[pos:end]))
+        pos = end
+    width, height, maxval = fields
+    body = data[pos + 1:]
+    if maxval > 255:  # the high byte of each big-endian sample
+        body = body[0:width * height * 6:2]
+    return browser.Image(width, height, bytes(body[:width * height * 3]))
+
+
+class XScreen:
+    """Screenshots of the whole X screen; keys and clicks as a person's,
+    through the XTEST extension."""
+
+    KEYS = {'Enter': 'Return', 'Backspace': 'BackSpace'}
+
+    def __init__(self, display):
+        self.env = {**os.environ, 'DISPLAY': display}
+
+    def _run(self, *args):
+        return subprocess.run(args, env=self.env, check=True, timeout=20,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+
+    def grab(self, clip=None):
+        xwd = subprocess.run(['xwd', '-root', '-silent'], env=self.env, check=True, timeout=20,
+                             stdout=subprocess.PIPE).stdout
+        # xwdtopnm reads whatever visual the screen uses.
+        image = read_ppm(subprocess.run(['xwdtopnm'], input=xwd, check=True, timeout=20,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout)
+        return image.crop(*clip) if clip else image
+
+    def click(self, x, y):
+        self._run('xdotool', 'mousemove', str(x), str(y), 'click', '1')
+
+    def key(self, name):
+        self._run('xdotool', 'key', self.KEYS.get(name, name))

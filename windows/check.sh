@@ -1,0 +1,39 @@
+#!/bin/sh
+# Checks what windows/dist.sh left: builds the test suites and runs them under
+# Wine, then a school's silent roll-outs of the installer and of the MSI,
+# there and back.
+set -e
+. "$(dirname "$0")/../tools/common.sh"
+cd "$top"
+stage_label="windows check"
+need wine wine64 xvfb xauth python3
+ZARVENDI_WINDOWS_QT=$(sh tools/build-qt.sh windows | tail -n 1)
+export ZARVENDI_WINDOWS_QT
+version=$(sed -n 's/^project(zarvendi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -f "dist/zarvendi-$version-x64.msi" ] || { echo "no Windows build: run sh windows/dist.sh first"; exit 1; }
+cmake --build --preset windows --parallel "$(nproc)"
+stage "test suites built"
+
+# One Wine prefix for the run, its server kept up from the first test to
+# the last; Wine draws its windows on a private X server. The offscreen
+# platform finds its fonts in a folder, not in Windows: Wine's own.
+export WINEPREFIX="$top/build-windows/wine" WINEDEBUG=-all
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+  set -e
+  wineserver -p
+  wineboot -i >/dev/null 2>&1
+  status=0
+  ctest --preset windows || status=$?
+  wineserver -k || true
+  exit $status'
+stage "tests under Wine"
+
+xvfb-run -a sh windows/installer-check.sh "dist/zarvendi-$version-setup.exe"
+stage "silent install and uninstall under Wine"
+
+# The MSI's tables, a second build, and roll-outs with upgrade, refused
+# downgrade and uninstall.
+xvfb-run -a sh windows/msi-check.sh "dist/zarvendi-$version-x64.msi" dist/zarvendi.exe
+stage "MSI checks under Wine"
