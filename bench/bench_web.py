@@ -154,8 +154,8 @@ def main():
     print(f'files of a first visit: ours {", ".join(fetched["ours"])}; bare {", ".join(fetched["bare"])}')
     print(f'uncompressed: ours {raw["ours"] / 1e6:.2f} MB, bare {raw["bare"] / 1e6:.2f} MB')
     verdict('transfer, brotli', size['ours'] / 1e6, size['bare'] / 1e6, 'MB')
-    print(f'{"transfer, brotli":<28} ours {size["ours"] / 1e6:9.2f} MB  (target <= 4 MB) '
-          f'{"ok" if size["ours"] <= 4e6 else "OVER"}')
+    print(f'{"transfer, brotli":<28} ours {size["ours"] / 1e6:9.2f} MB  (target <= 2.5 MB) '
+          f'{"ok" if size["ours"] <= 2.5e6 else "OVER"}')
     print(f'median of {args.runs} runs, {" and ".join(pages)} by turns, each in a fresh profile')
     for kind in ('cold', 'warm'):
         verdict(f'first frame, {kind}', statistics.median(times['ours'][kind]),
