@@ -25,6 +25,9 @@ void TPanel::SetColor(TColor value)
     QPalette palette = frame->palette();
     palette.setColor(QPalette::Window, ColorToQColor(value));
     frame->setPalette(palette);
-    // The colour alone says nothing to a screen reader.
+    // The colour alone says nothing to a screen reader. (Qt in the browser is
+    // built without accessibility: it has no screen-reader bridge there.)
+#if QT_CONFIG(accessibility)
     frame->setAccessibleDescription(value == clBtnFace ? QStringLiteral("погашен") : QStringLiteral("горит"));
+#endif
 }

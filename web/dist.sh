@@ -19,7 +19,11 @@ stage "Qt for WebAssembly"
 
 . web/env.sh
 export EMSDK="$ZARVENDI_WEB_QT/emsdk"
-cmake --preset web >/dev/null
+# A build folder made with another Qt starts afresh: its cache would keep
+# the other Qt's paths.
+fresh=
+grep -qs "^Qt6_DIR:PATH=$ZARVENDI_WEB_QT/" build-web/CMakeCache.txt || fresh=--fresh
+cmake --preset web $fresh >/dev/null
 cmake --build --preset web --parallel "$(nproc)"
 stage "build"
 

@@ -17,7 +17,11 @@ ZARVENDI_WINDOWS_QT=$(sh tools/build-qt.sh windows | tail -n 1)
 export ZARVENDI_WINDOWS_QT # the windows preset (CMakePresets.json) finds Qt there
 stage "Qt for Windows"
 
-cmake --preset windows >/dev/null
+# A build folder made with another Qt starts afresh: its cache would keep
+# the other Qt's paths.
+fresh=
+grep -qs "^Qt6_DIR:PATH=$ZARVENDI_WINDOWS_QT/" build-windows/CMakeCache.txt || fresh=--fresh
+cmake --preset windows $fresh >/dev/null
 cmake --build --preset windows-program --parallel "$(nproc)"
 exe=build-windows/zarvendi.exe # Qt puts the Windows programs at the top of the build
 # Self-contained: it may import only what Windows itself ships.
