@@ -60,6 +60,12 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 toolchain_file=$(toolchain)
 src=$(sh "$top/tools/qt-source.sh" "$work" "$version" "$recipe/qt-patches")
+# Qt's resource compiler writes SOURCE_DATE_EPOCH into every resource of Qt's
+# own: it is the source package's date, not the date of the commit of ours
+# that happens to build Qt first on a machine, so every machine's Qt for a
+# recipe is the same bytes.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp)
+export SOURCE_DATE_EPOCH
 
 # shellcheck disable=SC2046 # one option a line, none with blanks
 cmake -G Ninja -S "$src" -B "$work/build" -Wno-dev \

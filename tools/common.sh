@@ -15,7 +15,13 @@ export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%
 # The package lists are read once a run, by whichever script needs them first.
 refresh_package_lists() {
   [ "${ZARVENDI_PACKAGE_LISTS_FRESH:-}" = 1 ] && return 0
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  # The lists' lock takes no timeout: another update is waited for here.
+  tries=0
+  until apt-get -o DPkg::Lock::Timeout=600 update -qq 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 60 ] || { apt-get update -qq; return 1; }
+    sleep 10
+  done
   export ZARVENDI_PACKAGE_LISTS_FRESH=1
 }
 need() {
