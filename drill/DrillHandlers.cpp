@@ -5,6 +5,7 @@
 
 #include "DrillState.h"
 #include "Picker.h"
+#include "Sentences.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ void TForm1::FormCreate(TObject *)
     Count_No.fill(0);
     Clear_LB();
     Clear_Massiv();
+    describeAnswerField();
 }
 
 void TForm1::Clear_LB()
@@ -62,6 +64,7 @@ void TForm1::BitBtn2Click(TObject *)
 {
     Clear_LB();
     Clear_Massiv();
+    say(boardClearedSentence(spokenQuestion()));
 }
 
 void TForm1::Next_Question(int32_t lower, int32_t upper, int mode)
@@ -140,6 +143,7 @@ void TForm1::Check_Rez()
     }
 
     ED_Rez.SetFocus();
+    say(checkSentence(correct, spokenQuestion()));
 }
 
 void TForm1::BitBtn1Click(TObject *)
@@ -151,8 +155,12 @@ void TForm1::ED_RezKeyPress(TObject *, char16_t &Key)
 {
     if (Key == 13)
         BitBtn1.Click();
-    else if (Key == 27)
+    else if (Key == 27) {
+        const bool ended = testRuns();
         Stop_Test();
+        if (ended)
+            say(testEndedSentence(StrToInt(LB_Yes_Sum.Caption()), StrToInt(LB_No_Sum.Caption())));
+    }
 }
 
 void TForm1::RG2Click(TObject *)
@@ -169,6 +177,7 @@ void TForm1::RG2Click(TObject *)
     Lb1.SetCaption(QStringLiteral("2"));
     Lb2.SetCaption(QStringLiteral("2"));
     ED_Rez.SetText(QString());
+    say(boardClearedSentence(spokenQuestion()));
 }
 
 void TForm1::ComboBox1Change(TObject *)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Forms.h"
 
+#include "Accessibility.h"
 #include "TLabel.h"
 
 #include <QEvent>
@@ -56,6 +57,7 @@ TForm::TForm(TDesign design)
     : m_widget(std::make_unique<QWidget>())
 {
     LoadDesignFonts();
+    PrepareAccessibility();
     design(m_widget.get());
     pointSizesToPixels(m_widget.get());
     setObjectName(m_widget->objectName());

@@ -59,6 +59,16 @@ void TEdit::SetFocus()
     edit->selectAll();
 }
 
+void TEdit::SetDescription(const QString &value)
+{
+#if QT_CONFIG(accessibility)
+    if (Handle()->accessibleDescription() != value)
+        Handle()->setAccessibleDescription(value);
+#else
+    Q_UNUSED(value);
+#endif
+}
+
 bool TEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != Handle() || event->type() != QEvent::KeyPress || m_resending || !OnKeyPress)

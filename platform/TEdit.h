@@ -17,6 +17,9 @@ public:
     // Focuses the edit and selects its whole text. Throws
     // EInvalidOperation when the edit is disabled or hidden.
     void SetFocus();
+    // What a screen reader says of the edit after its name, when the edit
+    // takes the focus and when the learner asks where she is.
+    void SetDescription(const QString &value);
 
     TKeyPressEvent OnKeyPress;
 

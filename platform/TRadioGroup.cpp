@@ -2,8 +2,10 @@
 #include "TRadioGroup.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -20,6 +22,7 @@ TRadioGroup::TRadioGroup(TForm *owner, const char *name)
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         auto *button = new QRadioButton(m_items[i], box);
         button->setObjectName(objectName() + QLatin1Char('_') + QString::number(i));
+        button->installEventFilter(this);
         m_group->addButton(button, int(i));
         QWidget::setTabOrder(previous, button);
         previous = button;
@@ -32,9 +35,35 @@ TRadioGroup::TRadioGroup(TForm *owner, const char *name)
             return;
         m_itemIndex = id;
         updateTabStop();
-        if (OnClick)
+        if (m_arrowKey)
+            m_clickAfterKey = true;
+        else if (OnClick)
             Dispatch([this] { OnClick(this); });
     });
+}
+
+// Qt selects the next item before it gives that item the focus; the key is
+// handled whole, then OnClick runs.
+bool TRadioGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || m_arrowKey)
+        return false;
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        break;
+    default:
+        return false;
+    }
+    m_arrowKey = true;
+    m_clickAfterKey = false;
+    QCoreApplication::sendEvent(watched, event);
+    m_arrowKey = false;
+    if (std::exchange(m_clickAfterKey, false) && OnClick)
+        Dispatch([this] { OnClick(this); });
+    return true;
 }
 
 void TRadioGroup::SetItemIndex(int value)

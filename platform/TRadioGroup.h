@@ -24,6 +24,9 @@ public:
 
     TNotifyEvent OnClick;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void arrangeButtons(int columns);
     void updateTabStop();
@@ -32,4 +35,8 @@ private:
     int m_itemIndex = -1;
     QButtonGroup *m_group;
     bool m_fromCode = false;
+    // An arrow key is moving the selection: OnClick waits until Qt has
+    // moved the focus too, so that a handler can move it elsewhere.
+    bool m_arrowKey = false;
+    bool m_clickAfterKey = false;
 };

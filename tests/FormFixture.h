@@ -42,6 +42,7 @@ public:
         Application.SetTitle(QStringLiteral("Zarvendi"));
         form = std::make_unique<TForm1>();
         Form1 = form.get();
+        form->Speech.OnSpoken = [this](const QString &utterance) { spoken << utterance; };
         form->DoCreate();
         form->Show();
         QApplication::setActiveWindow(form->Handle());
@@ -79,10 +80,18 @@ public:
     }
     void click(TControl &control) { QTest::mouseClick(control.Handle(), Qt::LeftButton); }
     QString question() const { return form->Lb1.Caption() + QLatin1Char(',') + form->Lb2.Caption(); }
+    // What the screen reader has been told since the last look, once the
+    // event loop has gone on.
+    QStringList heard()
+    {
+        QCoreApplication::sendPostedEvents();
+        return std::exchange(spoken, {});
+    }
 
     std::unique_ptr<TForm1> form;
     QStringList errors;
     QStringList captions;
+    QStringList spoken;
     int beeps = 0;
 
 private:

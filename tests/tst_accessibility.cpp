@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormFixture.h"
 
+#ifdef Q_OS_WIN
+#include "UiaNotification.h"
+#endif
+
 #include <QAccessible>
 #include <QTest>
 
@@ -16,6 +20,14 @@ private Q_SLOTS:
     void namesAndDescriptions();
     void panelsSayWhetherTheyAreLit();
     void countsFollowTheBoard();
+    void checksAreHeard_data();
+    void checksAreHeard();
+    void aWrongAnswerRepeatedIsHeardAgain();
+    void aTimedTestIsHeard();
+    void escEndsATestAloudOnlyWhenOneRuns();
+    void boardAndModeChangesAreHeard();
+    void aRefusedCheckSaysNothing();
+    void announcementsReachTheScreenReader();
 
 private:
     static QString text(TControl &c, QAccessible::Text t)
@@ -40,14 +52,11 @@ void TestAccessibility::namesAndDescriptions_data()
     QTest::newRow("Label1") << "Label1" << "Правильных ответов:" << "";
     QTest::newRow("BitBtn1") << "BitBtn1" << "Проверка" << "";
     QTest::newRow("CheckBox1") << "CheckBox1" << "Включить проверку" << "";
-    QTest::newRow("ED_Rez") << "ED_Rez" << "Ответ" << "";
-#ifdef Q_OS_WIN
-    // Qt on Windows names an editable combo box after its label, as screen
-    // readers there expect; elsewhere after its text.
+    QTest::newRow("ED_Rez") << "ED_Rez" << "Ответ"
+                            << "2 умножить на 2. Правильных ответов: 0. Неправильных ответов: 0.";
+    // Named by their captions, not by the numbers they hold.
+    QTest::newRow("ComboBox1") << "ComboBox1" << "от" << "Диапазон проверки от";
     QTest::newRow("ComboBox2") << "ComboBox2" << "до" << "Диапазон проверки до";
-#else
-    QTest::newRow("ComboBox2") << "ComboBox2" << "9" << "Диапазон проверки до";
-#endif
     QTest::newRow("Panel_Yes") << "Panel_Yes" << "Зелёный сигнал: ответ верный" << "горит";
 }
 
@@ -80,6 +89,128 @@ void TestAccessibility::countsFollowTheBoard()
     QCOMPARE(text(f->form->Lb_Yes2, QAccessible::Name), QStringLiteral("1"));
     QCOMPARE(text(f->form->LB_Yes_Sum, QAccessible::Name), QStringLiteral("1"));
     QCOMPARE(text(f->form->Lb1, QAccessible::Name), QStringLiteral("8"));
+}
+
+void TestAccessibility::checksAreHeard_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("multiplication, right") << 0 << true << "Верно." << "умножить на";
+    QTest::newRow("multiplication, wrong") << 0 << false << "Неверно." << "умножить на";
+    QTest::newRow("division, right") << 1 << true << "Верно." << "разделить на";
+    QTest::newRow("division, wrong") << 1 << false << "Неверно." << "разделить на";
+}
+
+// The verdict first, then the question the window now shows, which the
+// answer field's description carries too, with the score.
+void TestAccessibility::checksAreHeard()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, right);
+    QFETCH(QString, verdict);
+    QFETCH(QString, operation);
+    if (mode == 1)
+        f->pickMode(1);
+    f->heard();
+    const QString before = f->question();
+    f->answer(right ? f->rightAnswer() : QStringLiteral("0"));
+    QCOMPARE(f->question() != before, right);
+    const QString question = f->form->Lb1.Caption() + u' ' + operation + u' ' + f->form->Lb2.Caption();
+    QCOMPARE(f->heard(), QStringList{verdict + u' ' + question + u'.'});
+    QCOMPARE(text(f->form->ED_Rez, QAccessible::Description),
+             question + (right ? QStringLiteral(". Правильных ответов: 1. Неправильных ответов: 0.")
+                               : QStringLiteral(". Правильных ответов: 0. Неправильных ответов: 1.")));
+    QCOMPARE(QApplication::focusWidget(), f->form->ED_Rez.Handle());
+}
+
+void TestAccessibility::aWrongAnswerRepeatedIsHeardAgain()
+{
+    const QString wrong = QStringLiteral("Неверно. 2 умножить на 2.");
+    f->answer(QStringLiteral("5"));
+    QCOMPARE(f->heard(), QStringList{wrong});
+    // The same words again are a new utterance.
+    f->answer(QStringLiteral("5"));
+    QCOMPARE(f->heard(), QStringList{wrong});
+}
+
+// A level-4 test with limit 1: its start, a time-out, a right answer, its end.
+void TestAccessibility::aTimedTestIsHeard()
+{
+    f->click(f->form->CheckBox1);
+    static_cast<QLineEdit *>(f->form->Edit_Check.Handle())->setText(QStringLiteral("1"));
+    QTest::keyClick(f->form->Edit_Check.Handle(), Qt::Key_Return);
+    QCOMPARE(f->heard(), QStringList{"Проверка на время началась, ограничение 1. 2 умножить на 2."});
+    f->type(QString());
+    f->tick(40);
+    QCOMPARE(f->heard(), QStringList()); // the bar's steps say nothing
+    f->tick();
+    // The time-out and the check it runs, as one utterance.
+    QCOMPARE(f->heard(), QStringList{"Время вышло. Неверно. 2 умножить на 2."});
+    f->answer(f->rightAnswer());
+    QCOMPARE(f->heard().size(), 1);
+    f->tick(41);
+    QCOMPARE(f->heard(),
+             QStringList{"Проверка на время окончена. Правильных ответов: 1. Неправильных ответов: 1."});
+}
+
+void TestAccessibility::escEndsATestAloudOnlyWhenOneRuns()
+{
+    f->click(f->form->CheckBox1);
+    f->click(f->form->bb_start);
+    f->answer(QStringLiteral("0"));
+    f->heard();
+    QTest::keyClick(f->form->ED_Rez.Handle(), Qt::Key_Escape);
+    QCOMPARE(f->heard(),
+             QStringList{"Проверка на время окончена. Правильных ответов: 0. Неправильных ответов: 1."});
+    QTest::keyClick(f->form->ED_Rez.Handle(), Qt::Key_Escape);
+    QCOMPARE(f->heard(), QStringList());
+}
+
+void TestAccessibility::boardAndModeChangesAreHeard()
+{
+    f->click(f->form->CheckBox1);
+    f->click(f->form->bb_start);
+    QCOMPARE(f->heard(), QStringList{"Проверка на время началась. 2 умножить на 2."});
+    f->click(f->form->bb_Stop);
+    QCOMPARE(f->heard(), QStringList{"Проверка на время остановлена."});
+    f->answer(f->rightAnswer());
+    f->heard();
+    const QString question = f->form->Lb1.Caption() + QStringLiteral(" умножить на ") + f->form->Lb2.Caption();
+    f->click(f->form->BitBtn2);
+    QCOMPARE(f->heard(), QStringList{"Счёт обнулён. " + question + u'.'});
+    f->pickMode(1);
+    QCOMPARE(f->heard(), QStringList{"Счёт обнулён. 2 разделить на 2."});
+    QCOMPARE(text(f->form->ED_Rez, QAccessible::Description),
+             QStringLiteral("2 разделить на 2. Правильных ответов: 0. Неправильных ответов: 0."));
+}
+
+// The error box speaks for itself; the refused check adds nothing.
+void TestAccessibility::aRefusedCheckSaysNothing()
+{
+    f->typeInto(f->form->ComboBox2, QStringLiteral("abc"));
+    f->answer(QStringLiteral("4"));
+    QCOMPARE(f->errors.size(), 1);
+    QCOMPARE(f->heard(), QStringList());
+}
+
+// On Linux a notification shown anew; on Windows a UI Automation event.
+void TestAccessibility::announcementsReachTheScreenReader()
+{
+    f->answer(QStringLiteral("0"));
+    f->heard();
+#ifdef Q_OS_WIN
+    QVERIFY(RaiseUiaNotification(f->form->Handle(), QStringLiteral("Неверно. 2 умножить на 2.")));
+#else
+    auto *box = f->form->Handle()->findChild<QWidget *>(QStringLiteral("Announcement"));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Неверно. 2 умножить на 2."));
+#endif
 }
 
 QTEST_MAIN(TestAccessibility)

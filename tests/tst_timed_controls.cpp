@@ -15,6 +15,8 @@ private Q_SLOTS:
     void transitions();
     void limitedStartClearsBoardButKeepsMarks();
     void periodRestartsOnlyWhereItMust();
+    void levelByArrowKeyReturnsToTheAnswer_data();
+    void levelByArrowKeyReturnsToTheAnswer();
 
 private:
     QString state() const;
@@ -180,6 +182,30 @@ void TestTimedControls::periodRestartsOnlyWhereItMust()
     f->tick();
     QCOMPARE(timer->interval(), 50);
     QVERIFY(timer->remainingTime() > 40);
+}
+
+void TestTimedControls::levelByArrowKeyReturnsToTheAnswer_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("left") << int(Qt::Key_Left) << 1 << 100;
+    QTest::newRow("right") << int(Qt::Key_Right) << 3 << 400;
+}
+
+// As with a click, the learner types the next answer at once.
+void TestTimedControls::levelByArrowKeyReturnsToTheAnswer()
+{
+    QFETCH(int, key);
+    QFETCH(int, level);
+    QFETCH(int, interval);
+    f->click(f->form->CheckBox1);
+    QRadioButton *selected = f->form->RadioGroup1.Button(2);
+    selected->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(selected, Qt::Key(key));
+    QCOMPARE(f->form->RadioGroup1.ItemIndex(), level);
+    QCOMPARE(Tick_Interval, interval);
+    QCOMPARE(QApplication::focusWidget(), f->form->ED_Rez.Handle());
 }
 
 QTEST_MAIN(TestTimedControls)

@@ -171,6 +171,12 @@ void TestWindowInitial::everyWidgetIsListed()
         listed << QString::fromLatin1(r.name);
     QStringList unlisted;
     for (QWidget *w : f->form->Handle()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        // The screen reader's announcements: nothing to see or to reach.
+        if (w->objectName() == QLatin1String("Announcement")) {
+            QCOMPARE(w->size(), QSize(0, 0));
+            QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+            continue;
+        }
         if (!listed.contains(w->objectName()))
             unlisted << w->objectName();
     }

@@ -4,6 +4,7 @@
 
 #include "Countdown.h"
 #include "DrillState.h"
+#include "Sentences.h"
 #include "SysUtils.h"
 
 void TForm1::CheckBox1Click(TObject *)
@@ -40,6 +41,7 @@ void TForm1::bb_startClick(TObject *)
     if (Edit_Check.Text().isEmpty()) {
         bb_Stop.SetEnabled(true);
         Limit = -1;
+        say(testStartedSentence(std::nullopt, spokenQuestion()));
         return;
     }
     try {
@@ -57,6 +59,7 @@ void TForm1::bb_startClick(TObject *)
         bb_Stop.SetEnabled(true);
         Limit = -1;
     }
+    say(testStartedSentence(Limit == -1 ? std::nullopt : std::optional(Limit), spokenQuestion()));
 }
 
 void TForm1::bb_StopClick(TObject *)
@@ -66,6 +69,7 @@ void TForm1::bb_StopClick(TObject *)
     bb_Stop.SetVisible(false);
     ED_Rez.SetFocus();
     Limit = -1;
+    say(testPausedSentence());
 }
 
 void TForm1::Stop_Test()
@@ -101,11 +105,13 @@ void TForm1::Timer1Timer(TObject *)
     const int32_t correct = StrToInt(LB_Yes_Sum.Caption());
     if (correct == Limit) {
         Stop_Test();
+        say(testEndedSentence(correct, StrToInt(LB_No_Sum.Caption())));
         return;
     }
     Timer1.SetInterval(0);
     Timer1.SetInterval(Tick_Interval);
     Tick = 1;
+    Speech.Say(timeUpSentence());
     try {
         Check_Rez();
     } catch (...) {

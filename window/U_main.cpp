@@ -2,6 +2,8 @@
 #include "U_main.h"
 
 #include "DrillState.h"
+#include "Sentences.h"
+#include "SysUtils.h"
 // The generated code names its parameter after the form, as our global is named.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
@@ -83,4 +85,26 @@ TLabel &TForm1::yesLabel(int32_t column)
 TLabel &TForm1::noLabel(int32_t column)
 {
     return this->*scoreLabels.at(size_t(column - firstColumn)).no;
+}
+
+QString TForm1::spokenQuestion() const
+{
+    return questionInWords(StrToInt(Lb1.Caption()), StrToInt(Lb2.Caption()), RG2.ItemIndex() != 0);
+}
+
+void TForm1::describeAnswerField()
+{
+    ED_Rez.SetDescription(
+        answerDescription(spokenQuestion(), StrToInt(LB_Yes_Sum.Caption()), StrToInt(LB_No_Sum.Caption())));
+}
+
+void TForm1::say(const QString &news)
+{
+    describeAnswerField();
+    Speech.Say(news);
+}
+
+bool TForm1::testRuns() const
+{
+    return CheckBox1.Checked() && Timer1.Interval() != 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Announcement.h"
 #include "Forms.h"
 #include "TBitBtn.h"
 #include "TCheckBox.h"
@@ -130,6 +131,10 @@ public:
 
     TLabel Label28{this, "Label28"};           // «Техническая поддержка:», along the bottom
 
+    // What the screen reader is told beyond the control in focus: what a
+    // sighted learner sees change elsewhere in the window.
+    TAnnouncer Speech{this};
+
     // The correct-answer and wrong-answer labels of a score column 2..19.
     TLabel &yesLabel(int32_t column);
     TLabel &noLabel(int32_t column);
@@ -137,6 +142,15 @@ public:
 private:
     void Next_Question(int32_t lower, int32_t upper, int mode); // draws and shows a question
     void Stop_Test();                          // ends a test, unlocks the settings
+
+    // The question on screen in words, and the answer field's description
+    // (the question and the score) brought up to date.
+    QString spokenQuestion() const;
+    void describeAnswerField();
+    // Describes the answer field anew and tells the screen reader the news.
+    void say(const QString &news);
+    // Whether a timed test is counting down.
+    bool testRuns() const;
 };
 
 extern TForm1 *Form1;

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Accessibility.h"
+
+#include "Announcement.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#if QT_CONFIG(accessibility)
+
+namespace {
+
+// Qt names an editable combo box after its text on Linux ("2", "9"); screen
+// readers there take the name as the box's caption. This one is named as
+// every other control, by its accessible name or else its label's caption,
+// and is otherwise what Qt makes: the list and the edit as children, the
+// text as the value.
+class NamedComboBox : public QAccessibleWidget
+{
+public:
+    explicit NamedComboBox(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->isEditable())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child->object() == box()->view())
+            return 0;
+        if (box()->isEditable() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        s.editable = box()->isEditable();
+        return s;
+    }
+
+private:
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+};
+
+// The announcement box: a notification, named by the sentence it holds.
+class AnnouncementInterface : public QAccessibleWidget
+{
+public:
+    explicit AnnouncementInterface(AnnouncementBox *box) : QAccessibleWidget(box, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<AnnouncementBox *>(widget())->Text() : QString();
+    }
+};
+
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView("AnnouncementBox"))
+        return new AnnouncementInterface(static_cast<AnnouncementBox *>(object));
+#if defined(Q_OS_UNIX)
+    // Qt on Windows already names the box so.
+    if (className == QLatin1StringView("QComboBox"))
+        return new NamedComboBox(static_cast<QComboBox *>(object));
+#endif
+    return nullptr;
+}
+
+QAccessible::UpdateHandler quietProgressBars = nullptr;
+
+// A progress bar that moves forty steps a question would be read out as
+// often; what it stands for is announced when it matters (the time-out),
+// and its value stays there to be read.
+void forwardUnlessProgressStep(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::ValueChanged && qobject_cast<QProgressBar *>(event->object()))
+        return;
+    // Qt hands an update to the screen-reader bridge only while no handler
+    // is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(quietProgressBars);
+}
+
+} // namespace
+
+void PrepareAccessibility()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    QAccessible::installFactory(factory);
+    quietProgressBars = forwardUnlessProgressStep;
+    QAccessible::installUpdateHandler(quietProgressBars);
+}
+
+#else
+
+void PrepareAccessibility() {}
+
+#endif

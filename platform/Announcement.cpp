@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Announcement.h"
+
+#include "Forms.h"
+
+#ifdef Q_OS_WIN
+#include "UiaNotification.h"
+#endif
+
+AnnouncementBox::AnnouncementBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Announcement"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+// Hidden and shown again, so that a sentence said twice is heard twice.
+void AnnouncementBox::Show(const QString &text)
+{
+    hide();
+    m_text = text;
+    show();
+}
+
+TAnnouncer::TAnnouncer(TForm *owner)
+    : m_owner(owner)
+{
+    setObjectName(QStringLiteral("Announcer"));
+#if QT_CONFIG(accessibility) && !defined(Q_OS_WIN)
+    m_box = new AnnouncementBox(owner->Handle());
+#endif
+}
+
+void TAnnouncer::Say(const QString &sentence)
+{
+    if (sentence.isEmpty())
+        return;
+    if (m_pending.isEmpty())
+        QMetaObject::invokeMethod(this, &TAnnouncer::Flush, Qt::QueuedConnection);
+    else
+        m_pending += QLatin1Char(' ');
+    m_pending += sentence;
+}
+
+void TAnnouncer::Flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    const QString text = std::exchange(m_pending, QString());
+    // Nothing to say it to while the window is not on screen.
+    if (m_owner->Handle()->isVisible()) {
+#ifdef Q_OS_WIN
+        RaiseUiaNotification(m_owner->Handle(), text);
+#else
+        if (m_box)
+            m_box->Show(text);
+#endif
+    }
+    if (OnSpoken)
+        OnSpoken(text);
+}

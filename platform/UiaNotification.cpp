@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "UiaNotification.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <windows.h>
+#include <ole2.h>
+#include <uiautomationcore.h>
+
+namespace {
+
+// From UIAutomationCore.h of newer SDKs than MinGW's headers follow.
+constexpr int NotificationKind_ActionCompleted = 2;
+constexpr int NotificationProcessing_ImportantAll = 0;
+using RaiseNotification = HRESULT(WINAPI *)(IRawElementProviderSimple *, int, int, BSTR, BSTR);
+using HostProvider = HRESULT(WINAPI *)(HWND, IRawElementProviderSimple **);
+
+// Looked up, not linked, as Qt does: MinGW has no import library for UI
+// Automation, and older Windows lacks the notification.
+template<class F> F uiaFunction(const char *name)
+{
+    static const HMODULE core = LoadLibraryExW(L"UIAutomationCore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return core ? reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(core, name))) : nullptr;
+}
+
+} // namespace
+
+bool RaiseUiaNotification(QWidget *window, const QString &text)
+{
+    static const auto raise = uiaFunction<RaiseNotification>("UiaRaiseNotificationEvent");
+    static const auto hostProvider = uiaFunction<HostProvider>("UiaHostProviderFromHwnd");
+    if (!raise || !hostProvider)
+        return false;
+    // The window's own element stands for the program: the sentence is the
+    // program's, not any control's.
+    IRawElementProviderSimple *provider = nullptr;
+    const auto hwnd = reinterpret_cast<HWND>(window->window()->winId());
+    if (FAILED(hostProvider(hwnd, &provider)) || !provider)
+        return false;
+    BSTR sentence = SysAllocStringLen(reinterpret_cast<const OLECHAR *>(text.utf16()), UINT(text.size()));
+    BSTR activity = SysAllocString(L"zarvendi");
+    const HRESULT result = raise(provider, NotificationKind_ActionCompleted, NotificationProcessing_ImportantAll,
+                                 sentence, activity);
+    SysFreeString(activity);
+    SysFreeString(sentence);
+    provider->Release();
+    return SUCCEEDED(result);
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// What the screen reader says of the drill, in the window's Russian. The
+// sentences read the numbers the window shows and nothing else, so every
+// way of showing the window (desktop, page) says the same.
+
+// "8 умножить на 2", "16 разделить на 2": the question as the operand
+// labels show it, left to right.
+QString questionInWords(int32_t first, int32_t second, bool division);
+
+// After a check: the verdict, then the question now on screen.
+QString checkSentence(bool correct, const QString &question);
+
+// A question's time ran out; its check follows.
+QString timeUpSentence();
+
+// The board was cleared (a reset, a change of mode), then the question.
+QString boardClearedSentence(const QString &question);
+
+// A timed test began, with a limit of correct answers or none.
+QString testStartedSentence(std::optional<int32_t> limit, const QString &question);
+// The stop button paused it.
+QString testPausedSentence();
+// It ended, by its limit or by Esc.
+QString testEndedSentence(int32_t correct, int32_t wrong);
+
+// The answer field's description: the question, then the score.
+QString answerDescription(const QString &question, int32_t correct, int32_t wrong);
