@@ -53,7 +53,7 @@ void TAnnouncer::Flush()
     // Nothing to say it to while the window is not on screen.
     if (m_owner->Handle()->isVisible()) {
 #ifdef Q_OS_WIN
-        RaiseUiaNotification(m_owner->Handle(), text);
+        RaiseUiaNotification(m_owner->Handle()->window()->winId(), text);
 #else
         if (m_box)
             m_box->Show(text);

@@ -2,7 +2,6 @@
 #include "UiaNotification.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <windows.h>
 #include <ole2.h>
@@ -26,18 +25,21 @@ template<class F> F uiaFunction(const char *name)
 
 } // namespace
 
-bool RaiseUiaNotification(QWidget *window, const QString &text)
+UiaNotification RaiseUiaNotification(WId window, const QString &text)
 {
     static const auto raise = uiaFunction<RaiseNotification>("UiaRaiseNotificationEvent");
     static const auto hostProvider = uiaFunction<HostProvider>("UiaHostProviderFromHwnd");
-    if (!raise || !hostProvider)
-        return false;
+    if (!hostProvider)
+        return UiaNotification::Failed;
     // The window's own element stands for the program: the sentence is the
     // program's, not any control's.
     IRawElementProviderSimple *provider = nullptr;
-    const auto hwnd = reinterpret_cast<HWND>(window->window()->winId());
-    if (FAILED(hostProvider(hwnd, &provider)) || !provider)
-        return false;
+    if (FAILED(hostProvider(reinterpret_cast<HWND>(window), &provider)) || !provider)
+        return UiaNotification::Failed;
+    if (!raise) {
+        provider->Release();
+        return UiaNotification::NotOnThisSystem;
+    }
     BSTR sentence = SysAllocStringLen(reinterpret_cast<const OLECHAR *>(text.utf16()), UINT(text.size()));
     BSTR activity = SysAllocString(L"zarvendi");
     const HRESULT result = raise(provider, NotificationKind_ActionCompleted, NotificationProcessing_ImportantAll,
@@ -45,5 +47,5 @@ bool RaiseUiaNotification(QWidget *window, const QString &text)
     SysFreeString(activity);
     SysFreeString(sentence);
     provider->Release();
-    return SUCCEEDED(result);
+    return SUCCEEDED(result) ? UiaNotification::Raised : UiaNotification::Failed;
 }

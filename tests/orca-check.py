@@ -73,15 +73,17 @@ def wait_for(what, condition, timeout):
 
 def private_session():
     """The environment of a desktop of our own: display, buses, speech."""
-    env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND"))}
+    # Nothing forces accessibility on: the program finds the screen reader
+    # running, as on a learner's desktop.
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND", "GNOME_ACCESSIBILITY", "NO_AT_BRIDGE"))}
     home = os.path.join(WORK, "home")
     config = os.path.join(home, ".config")
     runtime = os.path.join(WORK, "run")
     os.makedirs(os.path.join(config, "speech-dispatcher", "modules"))
     os.makedirs(runtime, mode=0o700)
     env.update(HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime, XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               XDG_DATA_HOME=os.path.join(home, ".local", "share"), LANG="C.UTF-8", LC_ALL="C.UTF-8",
-               GNOME_ACCESSIBILITY="1", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"), LANG="C.UTF-8", LC_ALL="C.UTF-8")
     # No sound card: ALSA's null device takes the audio, the module writes the text.
     with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
         f.write(f'LogDir "{WORK}"\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n'

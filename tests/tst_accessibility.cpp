@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormFixture.h"
 
-#ifdef Q_OS_WIN
-#include "UiaNotification.h"
-#endif
 
 #include <QAccessible>
 #include <QTest>
@@ -195,13 +192,13 @@ void TestAccessibility::aRefusedCheckSaysNothing()
     QCOMPARE(f->heard(), QStringList());
 }
 
-// On Linux a notification shown anew; on Windows a UI Automation event.
+// On Linux a notification, shown anew for each utterance.
 void TestAccessibility::announcementsReachTheScreenReader()
 {
     f->answer(QStringLiteral("0"));
     f->heard();
 #ifdef Q_OS_WIN
-    QVERIFY(RaiseUiaNotification(f->form->Handle(), QStringLiteral("Неверно. 2 умножить на 2.")));
+    QSKIP("Windows hears announcements through UI Automation: tst_uia");
 #else
     auto *box = f->form->Handle()->findChild<QWidget *>(QStringLiteral("Announcement"));
     QVERIFY(box);
