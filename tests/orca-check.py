@@ -177,6 +177,11 @@ def check(env):
         keys(env, "Return")
         ear.expect(rf"Неверно\. {a} умножить на {b}\.")
 
+    print("the score when she asks: Orca's where-am-I reads the answer field's description")
+    ear.step()
+    keys(env, "KP_Enter")
+    ear.expect(rf"{a} умножить на {b}\. Правильных ответов: 1\. Неправильных ответов: 2\.")
+
     print("every control's name on Tab")
     for name in ["Проверка", "от", "Включить проверку", "до", "Сброс", "Умножение", "Ответ"]:
         ear.step()
