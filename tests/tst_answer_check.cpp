@@ -112,7 +112,9 @@ void TestAnswerCheck::totalsAddUpOverSeveralColumns()
 
 void TestAnswerCheck::badRangeChangesNothing_data()
 {
-    const QString unsound = rangeError + QLatin1Char('.');
+    // The box's words, spelt out: a change to them must show here.
+    const QString unsound =
+        QStringLiteral("Диапазон проверки должен лежать в пределах от 2 до 100, и «от» не может быть больше «до».");
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QString>("message");

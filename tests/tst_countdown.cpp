@@ -226,7 +226,9 @@ void TestCountdown::refusedTimeOutCheckEndsTheTest_data()
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QString>("error");
-    const QString unsound = rangeError + QLatin1Char('.');
+    // The box's words, spelt out: a change to them must show here.
+    const QString unsound =
+        QStringLiteral("Диапазон проверки должен лежать в пределах от 2 до 100, и «от» не может быть больше «до».");
     QTest::newRow("unlimited, upper not a number") << "" << "2" << "abc" << "''abc'' is not a valid integer value.";
     QTest::newRow("unlimited, lower being retyped") << "" << "" << "9" << "'''' is not a valid integer value.";
     QTest::newRow("unlimited, lower above upper") << "" << "50" << "10" << unsound;
