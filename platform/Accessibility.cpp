@@ -83,8 +83,6 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
-QAccessible::UpdateHandler quietProgressBars = nullptr;
-
 // A progress bar that moves forty steps a question would be read out as
 // often; what it stands for is announced when it matters (the time-out),
 // and its value stays there to be read.
@@ -96,7 +94,7 @@ void forwardUnlessProgressStep(QAccessibleEvent *event)
     // is installed.
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(quietProgressBars);
+    QAccessible::installUpdateHandler(forwardUnlessProgressStep);
 }
 
 } // namespace
@@ -107,8 +105,7 @@ void PrepareAccessibility()
     if (std::exchange(done, true))
         return;
     QAccessible::installFactory(factory);
-    quietProgressBars = forwardUnlessProgressStep;
-    QAccessible::installUpdateHandler(quietProgressBars);
+    QAccessible::installUpdateHandler(forwardUnlessProgressStep);
 }
 
 #else
