@@ -5,7 +5,7 @@
 # qt-patches/ (one patch a file, the why on its first line) and its toolchain
 # (windows/mingw-toolchain.cmake; web/emsdk.sh, a stand-in emsdk over Debian's
 # emscripten, single-threaded). The build is kept under a cache folder, keyed
-# by the recipe and the compiler, and reused while the key matches. Prints the
+# by the recipe and the tools, and reused while the key matches. Prints the
 # prefix of the Qt to use on its last line; for the browser, $prefix/emsdk is
 # the folder to set as EMSDK when building against it.
 set -e
@@ -17,7 +17,7 @@ windows)
   label="Qt for Windows"
   cache=${ZARVENDI_QT_CACHE:-/var/cache/zarvendi-qt}
   need cmake ninja-build dpkg-dev g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
-  compiler() { x86_64-w64-mingw32-g++-posix -dumpfullversion; }
+  tools="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev"
   toolchain_recipe=$recipe/mingw-toolchain.cmake
   toolchain() { echo "$recipe/mingw-toolchain.cmake"; }
   ;;
@@ -26,7 +26,7 @@ web)
   cache=${ZARVENDI_QT_WEB_CACHE:-/var/cache/zarvendi-qt-web}
   . "$recipe/env.sh"
   need cmake ninja-build dpkg-dev emscripten qt6-base-dev qt6-base-dev-tools
-  compiler() { dpkg-query -W -f='${Version}' emscripten; }
+  tools="emscripten clang-14 lld-14 llvm-14 binaryen"
   toolchain_recipe=$recipe/emsdk.sh
   # Qt's toolchain file for programs reads the emsdk's own config to find
   # emscripten below it.
@@ -42,8 +42,14 @@ web)
   ;;
 esac
 
+# The key is everything that shapes Qt's bytes: the source's version, the
+# versions of the tools that build it, the recipe, and these scripts (which
+# set the date written into Qt's resources); so no build made by an older
+# rule is ever reused.
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-key=$( { echo "$version"; compiler; cat "$recipe/qt.options" "$toolchain_recipe";
+# shellcheck disable=SC2086 # a list of package names
+key=$( { echo "$version"; dpkg-query -W $tools cmake qt6-base-dev-tools;
+         cat "$recipe/qt.options" "$toolchain_recipe" "$top/tools/build-qt.sh" "$top/tools/qt-source.sh";
          cat "$recipe"/qt-patches/*.patch 2>/dev/null || true; } | sha256sum | cut -c1-16)
 prefix=$cache/qt-$key
 if [ -f "$prefix/.complete" ]; then
