@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
     preferFreeTypeUnderWine();
 #endif
 #ifdef Q_OS_WASM
-    PrepareForWebPage();
+    prepareForWebPage();
 #endif
     std::optional<DisplayCheck> check(std::in_place);
     QApplication app(argc, argv);

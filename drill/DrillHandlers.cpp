@@ -126,7 +126,7 @@ void TForm1::Check_Rez()
         Panel_NO.SetColor(clBtnFace);
         ED_Rez.SetText(QString());
         int32_t &counter = Count_Yes[counterIndex(column)];
-        counter = AddChecked(counter, 1);
+        counter = addChecked(counter, 1);
         correctLabel->SetCaption(IntToStr(counter));
         Next_Question(lower, upper, RG2.ItemIndex());
         LB_Yes_Sum.SetCaption(IntToStr(SumInt(Count_Yes)));
@@ -136,7 +136,7 @@ void TForm1::Check_Rez()
         Panel_NO.SetColor(clRed);
         ED_Rez.SetText(QString());
         int32_t &counter = Count_No[counterIndex(column)];
-        counter = AddChecked(counter, 1);
+        counter = addChecked(counter, 1);
         wrongLabel->SetCaption(IntToStr(counter));
         LB_No_Sum.SetCaption(IntToStr(SumInt(Count_No)));
         MessageBeep(MB_OK);

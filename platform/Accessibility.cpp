@@ -67,7 +67,7 @@ public:
     explicit AnnouncementInterface(AnnouncementBox *box) : QAccessibleWidget(box, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? static_cast<AnnouncementBox *>(widget())->Text() : QString();
+        return t == QAccessible::Name ? static_cast<AnnouncementBox *>(widget())->text() : QString();
     }
 };
 
@@ -99,7 +99,7 @@ void forwardUnlessProgressStep(QAccessibleEvent *event)
 
 } // namespace
 
-void PrepareAccessibility()
+void prepareAccessibility()
 {
     static bool done = false;
     if (std::exchange(done, true))
@@ -110,6 +110,6 @@ void PrepareAccessibility()
 
 #else
 
-void PrepareAccessibility() {}
+void prepareAccessibility() {}
 
 #endif

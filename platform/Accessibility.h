@@ -5,4 +5,4 @@
 // by their captions, announcements that leave the focus where it is, and
 // progress bars that do not speak at every step. Called once, after the
 // application exists; does nothing where Qt is built without accessibility.
-void PrepareAccessibility();
+void prepareAccessibility();

@@ -18,14 +18,14 @@ AnnouncementBox::AnnouncementBox(QWidget *parent)
 }
 
 // Hidden and shown again, so that a sentence said twice is heard twice.
-void AnnouncementBox::Show(const QString &text)
+void AnnouncementBox::announce(const QString &text)
 {
     hide();
     m_text = text;
     show();
 }
 
-TAnnouncer::TAnnouncer(TForm *owner)
+Announcer::Announcer(TForm *owner)
     : m_owner(owner)
 {
     setObjectName(QStringLiteral("Announcer"));
@@ -34,18 +34,18 @@ TAnnouncer::TAnnouncer(TForm *owner)
 #endif
 }
 
-void TAnnouncer::Say(const QString &sentence)
+void Announcer::say(const QString &sentence)
 {
     if (sentence.isEmpty())
         return;
     if (m_pending.isEmpty())
-        QMetaObject::invokeMethod(this, &TAnnouncer::Flush, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &Announcer::flush, Qt::QueuedConnection);
     else
         m_pending += QLatin1Char(' ');
     m_pending += sentence;
 }
 
-void TAnnouncer::Flush()
+void Announcer::flush()
 {
     if (m_pending.isEmpty())
         return;
@@ -53,12 +53,12 @@ void TAnnouncer::Flush()
     // Nothing to say it to while the window is not on screen.
     if (m_owner->Handle()->isVisible()) {
 #ifdef Q_OS_WIN
-        RaiseUiaNotification(m_owner->Handle()->window()->winId(), text);
+        raiseUiaNotification(m_owner->Handle()->window()->winId(), text);
 #else
         if (m_box)
-            m_box->Show(text);
+            m_box->announce(text);
 #endif
     }
-    if (OnSpoken)
-        OnSpoken(text);
+    if (onSpoken)
+        onSpoken(text);
 }

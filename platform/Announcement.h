@@ -14,8 +14,8 @@ class AnnouncementBox : public QWidget
 
 public:
     explicit AnnouncementBox(QWidget *parent);
-    QString Text() const { return m_text; }
-    void Show(const QString &text);
+    QString text() const { return m_text; }
+    void announce(const QString &text);
 
 private:
     QString m_text;
@@ -24,17 +24,17 @@ private:
 // Tells the screen reader a sentence, leaving the focus where it is. What is
 // said while one event is handled is spoken as one, once it has been
 // handled, so a time-out and the check it runs are heard together.
-class TAnnouncer : public TComponent
+class Announcer : public TComponent
 {
 public:
-    explicit TAnnouncer(TForm *owner);
+    explicit Announcer(TForm *owner);
 
-    void Say(const QString &sentence);
+    void say(const QString &sentence);
     // Everything said and not yet spoken; speaks it now.
-    void Flush();
+    void flush();
 
     // Sees each utterance as it goes to the screen reader (tests listen here).
-    std::function<void(const QString &)> OnSpoken;
+    std::function<void(const QString &)> onSpoken;
 
 private:
     TForm *m_owner;

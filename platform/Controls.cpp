@@ -75,9 +75,9 @@ void showCriticalBox(const QString &caption, const QString &text)
     box->open();
 }
 
-TErrorBox &errorBox()
+ErrorBox &errorBox()
 {
-    static TErrorBox box = showCriticalBox;
+    static ErrorBox box = showCriticalBox;
     return box;
 }
 
@@ -86,31 +86,31 @@ void showError(const QString &message)
     if (boxOpen || boxOpenWithoutLoop)
         return;
     // A copy: the box may be swapped while it is open.
-    const TErrorBox box = errorBox();
+    const ErrorBox box = errorBox();
     const QScopedValueRollback open(boxOpen, true);
-    box(Application.Title(), ErrorBoxText(message));
+    box(Application.Title(), errorBoxText(message));
 }
 
 } // namespace
 
-TErrorBox SetErrorBox(TErrorBox box)
+ErrorBox setErrorBox(ErrorBox box)
 {
-    return std::exchange(errorBox(), box ? std::move(box) : TErrorBox(showCriticalBox));
+    return std::exchange(errorBox(), box ? std::move(box) : ErrorBox(showCriticalBox));
 }
 
-bool SetErrorBoxNested(bool nested)
+bool setErrorBoxNested(bool nested)
 {
     return std::exchange(nestedBox, nested);
 }
 
-QString ErrorBoxText(const QString &message)
+QString errorBoxText(const QString &message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
     return message;
 }
 
-bool Dispatch(const std::function<void()> &handler)
+bool dispatchEvent(const std::function<void()> &handler)
 {
     try {
         handler();

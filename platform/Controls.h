@@ -53,22 +53,22 @@ using TKeyPressEvent = std::function<void(TObject *Sender, char16_t &Key)>;
 // Runs one event handler. Whatever it throws stops here and is shown in the
 // error box; nothing thrown ever reaches Qt. Returns false when it threw.
 // While a box is open, a further error is not shown in a box of its own.
-bool Dispatch(const std::function<void()> &handler);
+bool dispatchEvent(const std::function<void()> &handler);
 
 // The box every escaping error ends in. Tests swap it to record the text
 // instead of blocking on a modal dialog. Receives the caption and the text.
-using TErrorBox = std::function<void(const QString &caption, const QString &text)>;
-TErrorBox SetErrorBox(TErrorBox box);
+using ErrorBox = std::function<void(const QString &caption, const QString &text)>;
+ErrorBox setErrorBox(ErrorBox box);
 
 // Whether the real box runs an event loop of its own until OK closes it
 // (the desktop) or opens window-modal and returns at once (the browser,
 // whose Qt has no loop inside a loop); either way only one is open at a
 // time. Returns the setting it replaces.
-bool SetErrorBoxNested(bool nested);
+bool setErrorBoxNested(bool nested);
 
 // The text the error box shows for a message: a "." is added when the last
 // character sorts above ".".
-QString ErrorBoxText(const QString &message);
+QString errorBoxText(const QString &message);
 
 // A named part of a form. QObject only so that connections and event
 // filters die with the component.

@@ -40,7 +40,7 @@ void pointSizesToPixels(QWidget *widget)
 
 } // namespace
 
-void LoadDesignFonts()
+void loadDesignFonts()
 {
     static bool done = false;
     if (std::exchange(done, true))
@@ -56,8 +56,8 @@ void LoadDesignFonts()
 TForm::TForm(TDesign design)
     : m_widget(std::make_unique<QWidget>())
 {
-    LoadDesignFonts();
-    PrepareAccessibility();
+    loadDesignFonts();
+    prepareAccessibility();
     design(m_widget.get());
     pointSizesToPixels(m_widget.get());
     setObjectName(m_widget->objectName());
@@ -74,7 +74,7 @@ int TForm::ClientHeight() const { return m_widget->height(); }
 void TForm::DoCreate()
 {
     if (OnCreate)
-        Dispatch([this] { OnCreate(this); });
+        dispatchEvent([this] { OnCreate(this); });
 }
 
 void TForm::Show(Qt::WindowState state)
@@ -142,7 +142,7 @@ int TApplication::Run()
     }
 #endif
 #ifdef Q_OS_WASM
-    FitToWebPage();
+    fitToWebPage();
 #endif
     main->Show(state);
     QApplication::exec();

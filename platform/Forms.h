@@ -82,4 +82,4 @@ extern TApplication Application;
 
 // Makes the design font, Tahoma, available where the system has a copy that
 // fontconfig does not offer (Debian's fonts-wine).
-void LoadDesignFonts();
+void loadDesignFonts();

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QPalette>
 
-QColor ColorToQColor(TColor color)
+QColor toQColor(TColor color)
 {
     switch (color) {
     case clBtnFace:

@@ -15,4 +15,4 @@ constexpr TColor clRed = 0x0000FF;
 constexpr TColor clBtnFace = 0x8000000F;
 constexpr TColor clWindowText = 0x80000008;
 
-QColor ColorToQColor(TColor color);
+QColor toQColor(TColor color);

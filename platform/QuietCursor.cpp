@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-void QuietCursorOnLongText(QLineEdit *edit)
+void quietCursorOnLongText(QLineEdit *edit)
 {
     // One per application, gone with it.
     static QPointer<CursorFlash> flash;

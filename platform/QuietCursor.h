@@ -8,4 +8,4 @@ class QLineEdit;
 // field of those registered here holds more than longText characters, the
 // cursor stands still (and shown) instead of blinking.
 constexpr int longText = 4096;
-void QuietCursorOnLongText(QLineEdit *edit);
+void quietCursorOnLongText(QLineEdit *edit);

@@ -151,7 +151,7 @@ QString IntToStr(int32_t value)
     return QString::number(value);
 }
 
-int32_t AddChecked(int32_t a, int32_t b)
+int32_t addChecked(int32_t a, int32_t b)
 {
     int32_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum))
@@ -163,7 +163,7 @@ int32_t SumInt(std::span<const int32_t> values)
 {
     int32_t sum = 0;
     for (int32_t v : values)
-        sum = AddChecked(sum, v);
+        sum = addChecked(sum, v);
     return sum;
 }
 

@@ -20,7 +20,7 @@ bool TryStrToInt(const QString &text, int32_t &value);
 QString IntToStr(int32_t value);
 
 // a + b, throwing EIntOverflow "Integer overflow" outside 32 bits.
-int32_t AddChecked(int32_t a, int32_t b);
+int32_t addChecked(int32_t a, int32_t b);
 
 // The overflow-checked sum of an array of counters.
 int32_t SumInt(std::span<const int32_t> values);

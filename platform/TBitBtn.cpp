@@ -21,5 +21,5 @@ QString TBitBtn::Caption() const
 void TBitBtn::Click()
 {
     if (OnClick)
-        Dispatch([this] { OnClick(this); });
+        dispatchEvent([this] { OnClick(this); });
 }

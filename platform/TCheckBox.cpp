@@ -8,7 +8,7 @@ TCheckBox::TCheckBox(TForm *owner, const char *name)
 {
     connect(widget<QCheckBox>(), &QCheckBox::clicked, this, [this] {
         if (OnClick)
-            Dispatch([this] { OnClick(this); });
+            dispatchEvent([this] { OnClick(this); });
     });
 }
 

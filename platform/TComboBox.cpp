@@ -49,14 +49,14 @@ TComboBox::TComboBox(TForm *owner, const char *name)
     box->setInsertPolicy(QComboBox::NoInsert); // Enter must not grow the list
     box->setMaxVisibleItems(8);
     box->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-    QuietCursorOnLongText(box->lineEdit());
+    quietCursorOnLongText(box->lineEdit());
     if (const int height = box->property("ItemHeight").toInt(); height > 0)
         box->setItemDelegate(new RowHeight(height, box));
     box->completer()->setCompletionMode(QCompleter::InlineCompletion);
     box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     connect(box, &QComboBox::editTextChanged, this, [this] {
         if (!m_fromCode && OnChange)
-            Dispatch([this] { OnChange(this); });
+            dispatchEvent([this] { OnChange(this); });
     });
 }
 

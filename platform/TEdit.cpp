@@ -36,7 +36,7 @@ TEdit::TEdit(TForm *owner, const char *name)
 {
     auto *edit = widget<QLineEdit>();
     edit->setMaxLength(std::numeric_limits<int>::max()); // any length, as typed or pasted
-    QuietCursorOnLongText(edit);
+    quietCursorOnLongText(edit);
     edit->installEventFilter(this);
 }
 
@@ -82,7 +82,7 @@ bool TEdit::eventFilter(QObject *watched, QEvent *event)
     QString passed;
     for (QChar c : typed) {
         char16_t k = c.unicode();
-        if (!Dispatch([&] { OnKeyPress(this, k); }))
+        if (!dispatchEvent([&] { OnKeyPress(this, k); }))
             return true; // an error stops the key, as it stops the handler
         if (k != 0)
             passed += QChar(k);

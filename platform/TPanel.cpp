@@ -23,7 +23,7 @@ void TPanel::SetColor(TColor value)
         return;
     m_color = value;
     QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, ColorToQColor(value));
+    palette.setColor(QPalette::Window, toQColor(value));
     frame->setPalette(palette);
     // The colour alone says nothing to a screen reader. (Qt in the browser is
     // built without accessibility: it has no screen-reader bridge there.)

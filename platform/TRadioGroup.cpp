@@ -38,7 +38,7 @@ TRadioGroup::TRadioGroup(TForm *owner, const char *name)
         if (m_arrowKey)
             m_clickAfterKey = true;
         else if (OnClick)
-            Dispatch([this] { OnClick(this); });
+            dispatchEvent([this] { OnClick(this); });
     });
 }
 
@@ -62,7 +62,7 @@ bool TRadioGroup::eventFilter(QObject *watched, QEvent *event)
     QCoreApplication::sendEvent(watched, event);
     m_arrowKey = false;
     if (std::exchange(m_clickAfterKey, false) && OnClick)
-        Dispatch([this] { OnClick(this); });
+        dispatchEvent([this] { OnClick(this); });
     return true;
 }
 

@@ -8,7 +8,7 @@ TTimer::TTimer(const char *name, int interval)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (OnTimer)
-            Dispatch([this] { OnTimer(this); });
+            dispatchEvent([this] { OnTimer(this); });
     });
     SetInterval(interval);
 }

@@ -25,7 +25,7 @@ template<class F> F uiaFunction(const char *name)
 
 } // namespace
 
-UiaNotification RaiseUiaNotification(WId window, const QString &text)
+UiaNotification raiseUiaNotification(WId window, const QString &text)
 {
     static const auto raise = uiaFunction<RaiseNotification>("UiaRaiseNotificationEvent");
     static const auto hostProvider = uiaFunction<HostProvider>("UiaHostProviderFromHwnd");

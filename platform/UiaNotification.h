@@ -9,4 +9,4 @@ class QString;
 // sentence on behalf of the window, without moving the focus. Windows 10
 // 1709 and later have the event; older systems (and Wine 8) do not.
 enum class UiaNotification { Raised, NotOnThisSystem, Failed };
-UiaNotification RaiseUiaNotification(WId window, const QString &text);
+UiaNotification raiseUiaNotification(WId window, const QString &text);

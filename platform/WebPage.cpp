@@ -53,12 +53,12 @@ EMSCRIPTEN_BINDINGS(zarvendi_page)
 
 } // namespace
 
-void PrepareForWebPage()
+void prepareForWebPage()
 {
     qputenv("QT_IM_MODULE", "none");
 }
 
-void FitToWebPage()
+void fitToWebPage()
 {
     // The page brings one font, the design's, and Qt's own are not built in:
     // what the design does not set, the error box's text, is drawn in it too.

@@ -8,8 +8,8 @@
 // Before the application object exists: the page's keypad serves touch
 // screens, so Qt's input context, which would focus a hidden input and call
 // up the system keyboard over the window, is not made.
-void PrepareForWebPage();
+void prepareForWebPage();
 
 // Before the main window is shown: draws the window at the page's scale,
 // and in the page's one font.
-void FitToWebPage();
+void fitToWebPage();

@@ -34,7 +34,7 @@ public:
     {
         Random_State = 0;
         Limit = -1;
-        m_oldBox = SetErrorBox([this](const QString &caption, const QString &text) {
+        m_oldBox = setErrorBox([this](const QString &caption, const QString &text) {
             captions << caption;
             errors << text;
         });
@@ -42,7 +42,7 @@ public:
         Application.SetTitle(QStringLiteral("Zarvendi"));
         form = std::make_unique<TForm1>();
         Form1 = form.get();
-        form->Speech.OnSpoken = [this](const QString &utterance) { spoken << utterance; };
+        form->Speech.onSpoken = [this](const QString &utterance) { spoken << utterance; };
         form->DoCreate();
         form->Show();
         QApplication::setActiveWindow(form->Handle());
@@ -51,7 +51,7 @@ public:
     {
         form.reset();
         Form1 = nullptr;
-        SetErrorBox(m_oldBox);
+        setErrorBox(m_oldBox);
         SetBeep(m_oldBeep);
     }
 
@@ -76,7 +76,7 @@ public:
     void tick(int count = 1)
     {
         for (int i = 0; i < count; ++i)
-            Dispatch([this] { form->Timer1.OnTimer(&form->Timer1); });
+            dispatchEvent([this] { form->Timer1.OnTimer(&form->Timer1); });
     }
     void click(TControl &control) { QTest::mouseClick(control.Handle(), Qt::LeftButton); }
     QString question() const { return form->Lb1.Caption() + QLatin1Char(',') + form->Lb2.Caption(); }
@@ -95,7 +95,7 @@ public:
     int beeps = 0;
 
 private:
-    TErrorBox m_oldBox;
+    ErrorBox m_oldBox;
     std::function<void()> m_oldBeep;
 };
 

@@ -17,8 +17,8 @@ private Q_SLOTS:
     void intToStr_data();
     void intToStr();
     void sumOverflows();
-    void errorBoxText_data();
-    void errorBoxText();
+    void errorBoxAppendsFullStop_data();
+    void errorBoxAppendsFullStop();
 };
 
 void TestConvert::strToInt_data()
@@ -126,7 +126,7 @@ void TestConvert::sumOverflows()
     }
 }
 
-void TestConvert::errorBoxText_data()
+void TestConvert::errorBoxAppendsFullStop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
@@ -139,11 +139,11 @@ void TestConvert::errorBoxText_data()
     QTest::newRow("cyrillic-last") << QString::fromUtf8("Ошибка") << QString::fromUtf8("Ошибка.");
 }
 
-void TestConvert::errorBoxText()
+void TestConvert::errorBoxAppendsFullStop()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(ErrorBoxText(message), shown);
+    QCOMPARE(errorBoxText(message), shown);
 }
 
 QTEST_GUILESS_MAIN(TestConvert)

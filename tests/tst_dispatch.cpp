@@ -46,8 +46,8 @@ namespace {
 class BoxNesting
 {
 public:
-    explicit BoxNesting(bool nested) : m_old(SetErrorBoxNested(nested)) {}
-    ~BoxNesting() { SetErrorBoxNested(m_old); }
+    explicit BoxNesting(bool nested) : m_old(setErrorBoxNested(nested)) {}
+    ~BoxNesting() { setErrorBoxNested(m_old); }
 
 private:
     bool m_old;
@@ -150,7 +150,7 @@ void TestDispatch::realBoxIsCriticalWithOneOk()
         buttons = int(box->buttons().size());
         box->button(QMessageBox::Ok)->click();
     });
-    const bool completed = Dispatch([] { throw EIntOverflow(QStringLiteral("Integer overflow")); });
+    const bool completed = dispatchEvent([] { throw EIntOverflow(QStringLiteral("Integer overflow")); });
     QVERIFY(!completed);
     QCOMPARE(caption, QStringLiteral("Zarvendi"));
     QCOMPARE(text, QStringLiteral("Integer overflow."));
@@ -163,14 +163,14 @@ void TestDispatch::boxTakesTheTitleThatStartUpGives()
     // No title set here: the one the program's start-up gives.
     Application.SetTitle(QString());
     QStringList captions;
-    const TErrorBox old = SetErrorBox([&](const QString &caption, const QString &) { captions << caption; });
+    const ErrorBox old = setErrorBox([&](const QString &caption, const QString &) { captions << caption; });
     startApplication();
     QVERIFY(Form1);
     Form1->ComboBox2.SetText(QStringLiteral("abc"));
     Form1->BitBtn1.Click();
     Application.Terminate();
     Form1 = nullptr;
-    SetErrorBox(old);
+    setErrorBox(old);
     QCOMPARE(captions, QStringList{QStringLiteral("Zarvendi")});
 }
 
@@ -193,7 +193,7 @@ void TestDispatch::timerTicksWhileBoxIsOpen()
         });
         closer->start(1);
     });
-    Dispatch([] { throw Exception(QStringLiteral("x")); });
+    dispatchEvent([] { throw Exception(QStringLiteral("x")); });
     QVERIFY(ticks >= ticksWhenOpened + 3);
 }
 
@@ -212,7 +212,7 @@ void TestDispatch::hugeMessageBoxOpensAtOnce()
         screen = box->screen()->availableGeometry();
         box->close();
     });
-    Dispatch([&] { StrToInt(text); });
+    dispatchEvent([&] { StrToInt(text); });
     QVERIFY2(screen.contains(boxFrame), qPrintable(QStringLiteral("box %1 wide on a screen %2 wide")
                                                         .arg(boxFrame.width()).arg(screen.width())));
     QVERIFY(shown.startsWith(QStringLiteral("''777")));
@@ -223,13 +223,13 @@ void TestDispatch::hugeMessageBoxOpensAtOnce()
 void TestDispatch::boxWithoutLoopOpensAndReturns()
 {
     FormFixture f;
-    SetErrorBox({});
+    setErrorBox({});
     const BoxNesting nesting(false);
     TTimer timer("timer", 5);
     int ticks = 0;
     timer.OnTimer = [&](TObject *) { ++ticks; };
 
-    QVERIFY(!Dispatch([] { throw EIntOverflow(QStringLiteral("Integer overflow")); }));
+    QVERIFY(!dispatchEvent([] { throw EIntOverflow(QStringLiteral("Integer overflow")); }));
     QCOMPARE(BoxWatch::boxes().size(), 1);
     QMessageBox *box = BoxWatch::boxes().front();
     QCOMPARE(box->windowTitle(), QStringLiteral("Zarvendi"));
@@ -242,14 +242,14 @@ void TestDispatch::boxWithoutLoopOpensAndReturns()
     // Open: ticks go on, and a further error opens no second box.
     const int ticksWhenOpened = ticks;
     QTRY_VERIFY(ticks >= ticksWhenOpened + 3);
-    QVERIFY(!Dispatch([] { throw Exception(QStringLiteral("second")); }));
+    QVERIFY(!dispatchEvent([] { throw Exception(QStringLiteral("second")); }));
     QCOMPARE(BoxWatch::boxes(), QList<QMessageBox *>{box});
     QCOMPARE(box->text(), QStringLiteral("Integer overflow."));
 
     // OK closes it; the next error has a box again.
     box->button(QMessageBox::Ok)->click();
     QVERIFY(BoxWatch::boxes().isEmpty());
-    QVERIFY(!Dispatch([] { throw Exception(QStringLiteral("third")); }));
+    QVERIFY(!dispatchEvent([] { throw Exception(QStringLiteral("third")); }));
     QCOMPARE(BoxWatch::boxes().size(), 1);
     QCOMPARE(BoxWatch::boxes().front()->text(), QStringLiteral("third."));
     BoxWatch::boxes().front()->close();
@@ -291,7 +291,7 @@ void TestDispatch::timeOutsWithUnsoundRangeOpenOneBox()
     QFETCH(bool, nested);
     const BoxNesting nesting(nested);
     FormFixture f;
-    SetErrorBox({});
+    setErrorBox({});
     f.click(f.form->CheckBox1);
     QTest::mouseClick(f.form->RadioGroup1.Button(0), Qt::LeftButton, {}, QPoint(6, 8));
     f.form->ComboBox1.SetText(QStringLiteral("50"));

@@ -163,7 +163,7 @@ void TestRobustness::randomActionsKeepInvariants()
     // Like the real box, this one runs a loop of its own in which the
     // countdown goes on ticking; the depth of boxes open inside each other
     // is what it watches.
-    SetErrorBox([this](const QString &caption, const QString &text) {
+    setErrorBox([this](const QString &caption, const QString &text) {
         f->captions << caption;
         f->errors << text;
         const QScopedValueRollback depth(m_boxDepth, m_boxDepth + 1);

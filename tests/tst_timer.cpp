@@ -46,7 +46,7 @@ void TestTimer::intervalRule()
 void TestTimer::ticksGoThroughDispatch()
 {
     QStringList errors;
-    const TErrorBox old = SetErrorBox([&](const QString &, const QString &text) { errors << text; });
+    const ErrorBox old = setErrorBox([&](const QString &, const QString &text) { errors << text; });
     TTimer timer("timer", 1);
     int ticks = 0;
     timer.OnTimer = [&](TObject *) {
@@ -56,7 +56,7 @@ void TestTimer::ticksGoThroughDispatch()
     QTRY_VERIFY(ticks >= 2); // an escaping error does not stop the timer
     QVERIFY(timer.Handle()->isActive());
     QCOMPARE(errors.first(), QStringLiteral("Integer overflow."));
-    SetErrorBox(old);
+    setErrorBox(old);
 }
 
 QTEST_MAIN(TestTimer)

@@ -21,13 +21,13 @@ void TestUia::notificationIsRaisedOnTheWindow()
     HWND window = CreateWindowExW(0, L"STATIC", L"zarvendi", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     QVERIFY(window);
-    const UiaNotification result = RaiseUiaNotification(WId(window), QStringLiteral("Неверно. 2 умножить на 2."));
+    const UiaNotification result = raiseUiaNotification(WId(window), QStringLiteral("Неверно. 2 умножить на 2."));
     DestroyWindow(window);
     // Windows 10 1709 and later raise it; Wine 8 has no such event.
     QVERIFY(result != UiaNotification::Failed);
     qInfo("UI Automation notification: %s", result == UiaNotification::Raised ? "raised" : "not on this system");
     // Not a window at all: nothing to raise it on.
-    QCOMPARE(RaiseUiaNotification(WId(0), QStringLiteral("Верно.")), UiaNotification::Failed);
+    QCOMPARE(raiseUiaNotification(WId(0), QStringLiteral("Верно.")), UiaNotification::Failed);
 }
 
 QTEST_MAIN(TestUia)

@@ -111,7 +111,7 @@ void TForm1::Timer1Timer(TObject *)
     Timer1.SetInterval(0);
     Timer1.SetInterval(Tick_Interval);
     Tick = 1;
-    Speech.Say(timeUpSentence());
+    Speech.say(timeUpSentence());
     try {
         Check_Rez();
     } catch (...) {

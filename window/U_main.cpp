@@ -101,7 +101,7 @@ void TForm1::describeAnswerField()
 void TForm1::say(const QString &news)
 {
     describeAnswerField();
-    Speech.Say(news);
+    Speech.say(news);
 }
 
 bool TForm1::testRuns() const

@@ -133,7 +133,7 @@ public:
 
     // What the screen reader is told beyond the control in focus: what a
     // sighted learner sees change elsewhere in the window.
-    TAnnouncer Speech{this};
+    Announcer Speech{this};
 
     // The correct-answer and wrong-answer labels of a score column 2..19.
     TLabel &yesLabel(int32_t column);
