@@ -7,7 +7,9 @@
 #   need PACKAGE...     installs Debian packages, waiting up to ten minutes
 #                       for another apt to finish
 #   stage NAME          prints how long the step since the last one took, and
-#                       the total so far, under the label in $stage_label
+#                       the total so far, under the label in $stage_label: wall
+#                       seconds, and CPU seconds (user and system) of what the
+#                       script ran, which a busy machine does not stretch
 top=$(cd "$(dirname "$0")/.." && pwd)
 export DEBIAN_FRONTEND=noninteractive
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct)}"
@@ -28,10 +30,29 @@ need() {
   apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$@" >/dev/null
 }
 
+# Clock ticks of CPU, user and system, of this shell and of everything it
+# has run and waited for, however deep: /proc, as `times` in a subshell
+# would count the subshell's alone.
+cpu_ticks() {
+  read -r cpu </proc/$$/stat
+  # utime, stime, cutime and cstime are the 12th to 15th fields after the
+  # command's name, which may hold blanks.
+  # shellcheck disable=SC2086 # split into fields on purpose
+  set -- ${cpu##*") "}
+  shift 11
+  echo $(($1 + $2 + $3 + $4))
+}
+hz=$(getconf CLK_TCK)
 begin=$(date +%s)
 mark=$begin
+cpu_begin=$(cpu_ticks)
+cpu_mark=$cpu_begin
 stage() {
   now=$(date +%s)
-  echo "== $stage_label: $1 took $((now - mark)) s (total $((now - begin)) s)"
+  cpu_now=$(cpu_ticks)
+  # shellcheck disable=SC2154 # each script names its stages
+  echo "== $stage_label: $1 took $((now - mark)) s, $(((cpu_now - cpu_mark + hz / 2) / hz)) CPU-s" \
+    "(total $((now - begin)) s, $(((cpu_now - cpu_begin + hz / 2) / hz)) CPU-s)"
   mark=$now
+  cpu_mark=$cpu_now
 }
