@@ -10,6 +10,13 @@
 #                       the total so far, under the label in $stage_label: wall
 #                       seconds, and CPU seconds (user and system) of what the
 #                       script ran, which a busy machine does not stretch
+#   static_qt PLATFORM  the static Qt for windows or web (tools/build-qt.sh
+#                       builds it once a machine), its prefix in $qt and
+#                       exported as ZARVENDI_WINDOWS_QT or ZARVENDI_WEB_QT,
+#                       where that platform's preset (CMakePresets.json) finds it
+#   build_with_qt CONFIGURE BUILD
+#                       configures the preset CONFIGURE with that Qt and
+#                       builds the build preset BUILD
 top=$(cd "$(dirname "$0")/.." && pwd)
 export DEBIAN_FRONTEND=noninteractive
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct)}"
@@ -28,6 +35,24 @@ refresh_package_lists() {
 }
 need() {
   apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$@" >/dev/null
+}
+
+static_qt() {
+  qt=$(sh "$top/tools/build-qt.sh" "$1" | tail -n 1)
+  case $1 in
+  windows) export ZARVENDI_WINDOWS_QT="$qt" ;;
+  web) export ZARVENDI_WEB_QT="$qt" ;;
+  esac
+}
+build_with_qt() {
+  # A build folder made with another Qt starts afresh: its cache would keep
+  # the other Qt's paths.
+  if grep -qs "^Qt6_DIR:PATH=$qt/" "$top/build-$1/CMakeCache.txt"; then
+    cmake --preset "$1" >/dev/null
+  else
+    cmake --preset "$1" --fresh >/dev/null
+  fi
+  cmake --build --preset "$2" --parallel "$(nproc)"
 }
 
 # Clock ticks of CPU, user and system, of this shell and of everything it

@@ -5,6 +5,7 @@
 # The static Qt for WebAssembly it links is built once per machine
 # (tools/build-qt.sh web) and reused after.
 set -e
+# shellcheck source=tools/common.sh
 . "$(dirname "$0")/../tools/common.sh"
 cd "$top"
 stage_label="web dist"
@@ -13,18 +14,12 @@ refresh_package_lists
 need cmake ninja-build emscripten brotli gzip fonts-wine qt6-base-dev qt6-base-dev-tools ca-certificates
 stage "packages"
 
-ZARVENDI_WEB_QT=$(sh tools/build-qt.sh web | tail -n 1)
-export ZARVENDI_WEB_QT # the web preset (CMakePresets.json) finds Qt there
+static_qt web
 stage "Qt for WebAssembly"
 
 . web/env.sh
-export EMSDK="$ZARVENDI_WEB_QT/emsdk"
-# A build folder made with another Qt starts afresh: its cache would keep
-# the other Qt's paths.
-fresh=
-grep -qs "^Qt6_DIR:PATH=$ZARVENDI_WEB_QT/" build-web/CMakeCache.txt || fresh=--fresh
-cmake --preset web $fresh >/dev/null
-cmake --build --preset web --parallel "$(nproc)"
+export EMSDK="$qt/emsdk"
+build_with_qt web web
 stage "build"
 
 out=dist/web

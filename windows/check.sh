@@ -3,12 +3,12 @@
 # Wine, then a school's silent roll-outs of the installer and of the MSI,
 # there and back.
 set -e
+# shellcheck source=tools/common.sh
 . "$(dirname "$0")/../tools/common.sh"
 cd "$top"
 stage_label="windows check"
 need wine wine64 xvfb xauth python3
-ZARVENDI_WINDOWS_QT=$(sh tools/build-qt.sh windows | tail -n 1)
-export ZARVENDI_WINDOWS_QT
+static_qt windows
 version=$(sed -n 's/^project(zarvendi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -f "dist/zarvendi-$version-x64.msi" ] || { echo "no Windows build: run sh windows/dist.sh first"; exit 1; }
 cmake --build --preset windows --parallel "$(nproc)"

@@ -5,6 +5,7 @@
 # package, for schools that deploy centrally). The static Qt it links is built
 # once per machine (tools/build-qt.sh windows) and reused after.
 set -e
+# shellcheck source=tools/common.sh
 . "$(dirname "$0")/../tools/common.sh"
 cd "$top"
 stage_label="windows dist"
@@ -13,16 +14,10 @@ sh tools/deps.sh
 need g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build nsis wixl msitools faketime
 stage "packages"
 
-ZARVENDI_WINDOWS_QT=$(sh tools/build-qt.sh windows | tail -n 1)
-export ZARVENDI_WINDOWS_QT # the windows preset (CMakePresets.json) finds Qt there
+static_qt windows
 stage "Qt for Windows"
 
-# A build folder made with another Qt starts afresh: its cache would keep
-# the other Qt's paths.
-fresh=
-grep -qs "^Qt6_DIR:PATH=$ZARVENDI_WINDOWS_QT/" build-windows/CMakeCache.txt || fresh=--fresh
-cmake --preset windows $fresh >/dev/null
-cmake --build --preset windows-program --parallel "$(nproc)"
+build_with_qt windows windows-program
 exe=build-windows/zarvendi.exe # Qt puts the Windows programs at the top of the build
 # Self-contained: it may import only what Windows itself ships.
 foreign=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' \
