@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Score columns 2..19; a counter's index is its column minus 2.
@@ -20,9 +21,6 @@ using TMassiv = std::array<std::array<int32_t, maxFactor - minFactor + 1>, maxTa
 extern std::array<int32_t, columnCount> Count_Yes;
 extern std::array<int32_t, columnCount> Count_No;
 extern TMassiv Massiv;
-extern int32_t Tick;          // countdown position of the question, 1..41
-extern int32_t Tick_Interval; // milliseconds per countdown tick
-extern int32_t Limit;         // correct answers that end a limited test; -1 none
 
 // The score column of a table number: below 10 the number itself, then one
 // column per ten, and 100 and above share the last.
@@ -33,4 +31,11 @@ constexpr int32_t Column_Of(int32_t n)
     if (n <= 99)
         return 9 + n / 10;
     return 19;
+}
+
+// A counter's index; columns outside the board count in column 2, whose
+// labels the check falls back to as well.
+constexpr size_t counterIndex(int32_t column)
+{
+    return column >= firstColumn && column <= lastColumn ? size_t(column - firstColumn) : 0;
 }

@@ -172,7 +172,7 @@ void MessageBeep(unsigned)
     beepHook()();
 }
 
-std::function<void()> SetBeep(std::function<void()> beep)
+std::function<void()> setBeep(std::function<void()> beep)
 {
     return std::exchange(beepHook(), std::move(beep));
 }

@@ -28,4 +28,4 @@ int32_t SumInt(std::span<const int32_t> values);
 // The system's default beep. Tests replace the sound to count beeps.
 constexpr unsigned MB_OK = 0;
 void MessageBeep(unsigned type);
-std::function<void()> SetBeep(std::function<void()> beep);
+std::function<void()> setBeep(std::function<void()> beep);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Countdown.h"
 #include "DrillState.h"
 #include "Random.h"
 #include "SysUtils.h"
@@ -33,12 +34,12 @@ public:
     FormFixture()
     {
         Random_State = 0;
-        Limit = -1;
+        Limit = noLimit;
         m_oldBox = setErrorBox([this](const QString &caption, const QString &text) {
             captions << caption;
             errors << text;
         });
-        m_oldBeep = SetBeep([this] { ++beeps; });
+        m_oldBeep = setBeep([this] { ++beeps; });
         Application.SetTitle(QStringLiteral("Zarvendi"));
         form = std::make_unique<TForm1>();
         Form1 = form.get();
@@ -52,7 +53,7 @@ public:
         form.reset();
         Form1 = nullptr;
         setErrorBox(m_oldBox);
-        SetBeep(m_oldBeep);
+        setBeep(m_oldBeep);
     }
 
     // The learner's ways in: typing into the answer field, then Enter.

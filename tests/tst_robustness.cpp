@@ -2,6 +2,7 @@
 // Tens of thousands of random learner actions on the real window, timed test
 // and countdown included, with the drill's invariants checked after each one.
 #include "FormFixture.h"
+#include "ModeAndRange.h"
 #include "Picker.h"
 
 #include <QRandomGenerator>

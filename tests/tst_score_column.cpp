@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The score column of a table number, with no window.
+// The score column of a table number and its counter, with no window.
 #include "DrillState.h"
 
 #include <QTest>
@@ -11,6 +11,8 @@ class TestScoreColumn : public QObject
 private Q_SLOTS:
     void columnOf_data();
     void columnOf();
+    void counterIndex_data();
+    void counterIndex();
 };
 
 void TestScoreColumn::columnOf_data()
@@ -33,6 +35,25 @@ void TestScoreColumn::columnOf()
     QFETCH(int, table);
     QFETCH(int, column);
     QCOMPARE(Column_Of(table), column);
+}
+
+void TestScoreColumn::counterIndex_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("index");
+    QTest::newRow("first") << 2 << 0;
+    QTest::newRow("last") << 19 << 17;
+    // Columns off the board count with column 2, never outside the array.
+    QTest::newRow("below-board") << 1 << 0;
+    QTest::newRow("negative") << -5 << 0;
+    QTest::newRow("above-board") << 20 << 0;
+}
+
+void TestScoreColumn::counterIndex()
+{
+    QFETCH(int, column);
+    QFETCH(int, index);
+    QCOMPARE(::counterIndex(column), size_t(index));
 }
 
 QTEST_GUILESS_MAIN(TestScoreColumn)

@@ -16,7 +16,8 @@
 #include <cstdint>
 
 // The drill's one window. Its components come from the stored form; its
-// handlers are defined beside the subsystem they belong to (drill/, timed/).
+// handlers are in DrillHandlers.cpp and TimedHandlers.cpp, and the rules
+// they run in drill/ and timed/.
 class TForm1 : public TForm
 {
 public:
@@ -154,6 +155,3 @@ private:
 };
 
 extern TForm1 *Form1;
-
-// What a check says of a range the drill cannot ask from.
-extern const QString rangeError;

@@ -3,7 +3,6 @@
 #include "U_main.h"
 
 #include "Countdown.h"
-#include "DrillState.h"
 #include "Sentences.h"
 #include "SysUtils.h"
 
@@ -28,7 +27,7 @@ void TForm1::CheckBox1Click(TObject *)
 
 void TForm1::RadioGroup1Click(TObject *)
 {
-    Tick_Interval = levelIntervals.at(size_t(RadioGroup1.ItemIndex()));
+    Tick_Interval = levelInterval(RadioGroup1.ItemIndex());
     ED_Rez.SetFocus();
 }
 
@@ -40,7 +39,7 @@ void TForm1::bb_startClick(TObject *)
     ED_Rez.SetFocus();
     if (Edit_Check.Text().isEmpty()) {
         bb_Stop.SetEnabled(true);
-        Limit = -1;
+        Limit = noLimit;
         say(testStartedSentence(std::nullopt, spokenQuestion()));
         return;
     }
@@ -57,9 +56,9 @@ void TForm1::bb_startClick(TObject *)
     } catch (const Exception &) {
         // A limit that is not a number means no limit, without a word.
         bb_Stop.SetEnabled(true);
-        Limit = -1;
+        Limit = noLimit;
     }
-    say(testStartedSentence(Limit == -1 ? std::nullopt : std::optional(Limit), spokenQuestion()));
+    say(testStartedSentence(Limit == noLimit ? std::nullopt : std::optional(Limit), spokenQuestion()));
 }
 
 void TForm1::bb_StopClick(TObject *)
@@ -68,7 +67,7 @@ void TForm1::bb_StopClick(TObject *)
     bb_start.SetVisible(true);
     bb_Stop.SetVisible(false);
     ED_Rez.SetFocus();
-    Limit = -1;
+    Limit = noLimit;
     say(testPausedSentence());
 }
 
@@ -78,7 +77,7 @@ void TForm1::Stop_Test()
     bb_start.SetVisible(true);
     bb_Stop.SetVisible(false);
     ED_Rez.SetFocus();
-    Limit = -1;
+    Limit = noLimit;
     ComboBox1.SetEnabled(true);
     ComboBox2.SetEnabled(true);
     BitBtn2.SetEnabled(true);
@@ -97,13 +96,13 @@ void TForm1::Timer1Timer(TObject *)
 {
     if (!CheckBox1.Checked())
         return;
-    if (Tick <= lastStep) {
+    if (!timeIsUp(Tick)) {
         ProgressBar1.SetPosition(Tick);
         Tick = Tick + 1;
         return;
     }
     const int32_t correct = StrToInt(LB_Yes_Sum.Caption());
-    if (correct == Limit) {
+    if (limitReached(correct, Limit)) {
         Stop_Test();
         say(testEndedSentence(correct, StrToInt(LB_No_Sum.Caption())));
         return;

@@ -3,33 +3,13 @@
 // the mode and the range.
 #include "U_main.h"
 
+#include "Answer.h"
+#include "Countdown.h"
 #include "DrillState.h"
+#include "ModeAndRange.h"
 #include "Picker.h"
 #include "Sentences.h"
 #include "SysUtils.h"
-
-#include <algorithm>
-
-namespace {
-
-constexpr int Multiplication = 0;
-
-// Cyrillic U+0445, not the Latin "x" the form starts with: after the first
-// switch of the mode the sign stays the Cyrillic letter.
-const QString multiplicationSign = QStringLiteral("х");
-const QString divisionSign = QStringLiteral(":");
-
-// A counter's index; columns outside the board count in column 2, whose
-// labels the check falls back to as well.
-size_t counterIndex(int32_t column)
-{
-    return column >= firstColumn && column <= lastColumn ? size_t(column - firstColumn) : 0;
-}
-
-} // namespace
-
-const QString rangeError =
-    QStringLiteral("Диапазон проверки должен лежать в пределах от 2 до 100, и «от» не может быть больше «до»");
 
 void TForm1::FormCreate(TObject *)
 {
@@ -69,14 +49,9 @@ void TForm1::BitBtn2Click(TObject *)
 
 void TForm1::Next_Question(int32_t lower, int32_t upper, int mode)
 {
-    const Question q = pickQuestion(Massiv, lower, upper);
-    if (mode == Multiplication) {
-        Lb1.SetCaption(IntToStr(q.table));
-        Lb2.SetCaption(IntToStr(q.factor));
-    } else {
-        Lb1.SetCaption(IntToStr(q.table * q.factor));
-        Lb2.SetCaption(IntToStr(q.table));
-    }
+    const Shown q = showQuestion(pickQuestion(Massiv, lower, upper), mode);
+    Lb1.SetCaption(IntToStr(q.first));
+    Lb2.SetCaption(IntToStr(q.second));
 }
 
 void TForm1::Check_Rez()
@@ -84,17 +59,13 @@ void TForm1::Check_Rez()
     TLabel *correctLabel = &Lb_Yes2;
     TLabel *wrongLabel = &Lb_no2;
 
-    int32_t table = 0;
-    int32_t second = 0; // the factor, or in division the dividend
-    if (RG2.ItemIndex() == Multiplication) {
-        table = StrToInt(Lb1.Caption());
-        second = StrToInt(Lb2.Caption());
-    } else {
-        second = StrToInt(Lb1.Caption());
-        table = StrToInt(Lb2.Caption());
-    }
+    // Read one after the other: with both captions bad, the first one's
+    // error is the one shown.
+    const int32_t first = StrToInt(Lb1.Caption());
+    const int32_t second = StrToInt(Lb2.Caption());
+    const Operands q = operandsOf({first, second}, RG2.ItemIndex());
 
-    const int32_t column = Column_Of(table);
+    const int32_t column = Column_Of(q.table);
     if (column >= firstColumn && column <= lastColumn) {
         correctLabel = &yesLabel(column);
         wrongLabel = &noLabel(column);
@@ -112,15 +83,7 @@ void TForm1::Check_Rez()
     if (!TryStrToInt(ED_Rez.Text(), answer))
         answer = 0;
 
-    bool correct = false;
-    if (RG2.ItemIndex() == Multiplication) {
-        correct = int64_t(answer) == int64_t(table) * second;
-    } else {
-        // Only a whole quotient can be answered; integers give the same
-        // verdict as comparing with the exact real quotient.
-        correct = table != 0 && int64_t(second) % table == 0 && int64_t(answer) == int64_t(second) / table;
-    }
-
+    const bool correct = isRight(q, RG2.ItemIndex(), answer);
     if (correct) {
         Panel_Yes.SetColor(clGreen);
         Panel_NO.SetColor(clBtnFace);
@@ -165,13 +128,9 @@ void TForm1::ED_RezKeyPress(TObject *, char16_t &Key)
 
 void TForm1::RG2Click(TObject *)
 {
-    if (RG2.ItemIndex() == Multiplication) {
-        Label2.SetCaption(multiplicationSign);
-        Form1->SetCaption(QStringLiteral("Изучение таблицы умножения"));
-    } else {
-        Label2.SetCaption(divisionSign);
-        Form1->SetCaption(QStringLiteral("Изучение таблицы деления"));
-    }
+    const ModeTexts texts = modeTexts(RG2.ItemIndex());
+    Label2.SetCaption(texts.sign);
+    Form1->SetCaption(texts.caption);
     Clear_LB();
     Clear_Massiv();
     Lb1.SetCaption(QStringLiteral("2"));
@@ -183,12 +142,7 @@ void TForm1::RG2Click(TObject *)
 void TForm1::ComboBox1Change(TObject *)
 {
     ComboBox2.ClearItems();
-    const int32_t lower = StrToInt(ComboBox1.Text());
-    // Nothing below the smallest table is offered: a very negative bound
-    // would otherwise fill the list for ever.
-    for (int32_t n = std::max(lower, minTable); n <= 9; ++n)
-        ComboBox2.AddItem(IntToStr(n));
-    for (int32_t n = 10; n <= 100; n += 10)
+    for (int32_t n : upperBounds(StrToInt(ComboBox1.Text())))
         ComboBox2.AddItem(IntToStr(n));
     ComboBox2.SetText(ComboBox1.Text());
 }
