@@ -7,7 +7,7 @@ verdict read from screenshots of the screen.
     engines-check.py DIST [--shots FOLDER] [--engine firefox|webkit]...
 
 DIST is the folder with index.html. One line per check and engine, then
-"N passed, N failed, N skipped"; exit code 1 when any check fails. Screenshots
+"N passed, N failed"; exit code 1 when any check fails. Screenshots
 of failures and each browser's log go to FOLDER (build-web-check/ at the top
 of the repository unless given). Needs Debian's firefox-esr, python3-gi,
 gir1.2-webkit2-4.1, xvfb, xdotool, x11-apps and netpbm."""
@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import window  # noqa: E402
 from browser import Abort, give_up_after, Failure  # noqa: E402
-from window import LOAD_TIMEOUT, TOP, Skip  # noqa: E402
+from window import LOAD_TIMEOUT, TOP  # noqa: E402
 from xscreen import XScreen, Xvfb, stop  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -210,12 +210,14 @@ class EngineChecks(window.Checks):
 
     def offline(self):
         """A second visit with every request refused: the service worker
-        must bring the window."""
+        must bring the window. The README says the page works offline in
+        every engine checked here, so no worker is a failure, not a skip;
+        the reload after a failure still gives the console's check its
+        second load."""
         worker = self.wait_report('service-worker', 0, 30)
         if worker != 'active':
-            # The console's check still wants a second load in the session.
-            self.reload()
-            raise Skip('no service worker here' if worker == 'none' else 'no service worker at work within 30 s')
+            raise Failure('the browser has no service worker' if worker == 'none'
+                          else 'no service worker at work within 30 s of the first load')
         self.server.refuse()
         refused = len(self.server.refused)
         self.reload()
@@ -290,9 +292,8 @@ def main():
         signal.alarm(0)
     passed = sum(c.passed for c in done)
     failed = sum(c.failed for c in done) + aborted
-    skipped = sum(c.skipped for c in done)
     print(f'in {time.monotonic() - start:.0f} s; logs in {args.shots}')
-    print(f'{passed} passed, {failed} failed' + (f', {skipped} skipped' if skipped else ''))
+    print(f'{passed} passed, {failed} failed')
     return 1 if failed or not passed else 0
 
 

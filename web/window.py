@@ -19,10 +19,6 @@ RED = (255, 0, 0)
 LOAD_TIMEOUT = 90
 
 
-class Skip(Exception):
-    """The browser lacks what the check needs: said as such, not passed."""
-
-
 def read_layout():
     """Every widget's rectangle in window coordinates, from the form."""
     rects = {}
@@ -321,7 +317,7 @@ class Checks:
 
     def __init__(self, screen, shots):
         self.screen, self.shots = screen, shots
-        self.passed = self.failed = self.skipped = 0
+        self.passed = self.failed = 0
         self.window = None
         self.drill = None
 
@@ -344,9 +340,6 @@ class Checks:
                 raise Failure('the page threw: ' + errors[0].splitlines()[0])
             self.passed += 1
             print(f'ok    {title} ({time.monotonic() - start:.1f} s)', flush=True)
-        except Skip as e:
-            self.skipped += 1
-            print(f'skip  {title}: {e}', flush=True)
         except Exception as e:  # noqa: BLE001 - whatever breaks, the check fails and the run goes on
             if not isinstance(e, Failure):
                 e = f'{type(e).__name__}: {e}'
@@ -369,7 +362,7 @@ class Checks:
         try:
             os.makedirs(self.shots, exist_ok=True)
             name = ''.join(c if c.isalnum() else '-' for c in title.lower()).strip('-')
-            path = os.path.join(self.shots, f'{self.passed + self.failed + self.skipped:02d}-{name}.png')
+            path = os.path.join(self.shots, f'{self.passed + self.failed:02d}-{name}.png')
             with open(path, 'wb') as f:
                 f.write(self.grab_page())
             return f' (screenshot: {path})'
