@@ -8,12 +8,13 @@
 # built once a machine (its Qt too, kept apart under
 # /var/cache/zarvendi-qt-web-against) and kept under /var/cache/zarvendi-bench.
 set -e
+# shellcheck source=tools/common.sh
 . "$(dirname "$0")/../tools/common.sh"
 cd "$top"
 build=build-web
 [ -f dist/web/index.html ] && [ -f "$build/CMakeCache.txt" ] \
   || { echo "no web build: run sh tools/web.sh first"; exit 1; }
-need chromium python3-websocket brotli
+need chromium python3-websocket python3-pil brotli
 
 runs=7
 before=

@@ -12,8 +12,10 @@ sets of them pixel for pixel: to show that a change to how Qt is built
                                        (differing pixels in magenta); exit code 1
                                        when any state differs or is missing
 
-Run it with Debian's /usr/bin/python3: Chromium needs chromium and
-python3-websocket, Wine wine, xvfb, xdotool, x11-apps, x11-utils and netpbm.
+It reads and writes pictures with Debian's python3-pil, and runs again under
+Debian's /usr/bin/python3 where another python3 lacks it. Chromium needs
+chromium and python3-websocket, Wine wine, xvfb, xdotool, x11-apps, x11-utils
+and netpbm.
 Each state goes to OUTDIR/STATE.png, cut to the window:
 
   first  the window as it first appears, before any key or click

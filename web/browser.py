@@ -1,41 +1,47 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Headless Chromium over the DevTools protocol, a static server for the page
-and a PNG reader: what the browser checks and the web benchmark share.
+and images of it: what the browser checks and the web benchmark share.
 
-Python's standard library and Debian's python3-websocket only."""
+Python's standard library, Debian's python3-websocket and python3-pil only."""
 
 import base64
 import email.utils
 import http.server
+import importlib
 import io
 import json
 import os
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import urllib.request
-import zlib
 
 CHROMIUM = '/usr/bin/chromium'
 DEBIAN_PYTHON = '/usr/bin/python3'
 
 
-def import_websocket():
-    """Debian's python3-websocket lives in Debian's own interpreter; a python3
-    from elsewhere that comes first on PATH lacks it, so run again under
-    Debian's."""
+def debian_module(name, package):
+    """A module of one of Debian's python3-* packages. They live in Debian's
+    own interpreter; a python3 from elsewhere that comes first on PATH lacks
+    them, so run again under Debian's."""
     try:
-        import websocket  # noqa: F401
-        return websocket
+        return importlib.import_module(name)
     except ImportError:
         if os.path.realpath(sys.executable) != os.path.realpath(DEBIAN_PYTHON) and os.path.exists(DEBIAN_PYTHON):
             os.execv(DEBIAN_PYTHON, [DEBIAN_PYTHON] + sys.argv)
-        sys.exit('error: python3-websocket is missing: apt-get install python3-websocket')
+        sys.exit(f'error: {package} is missing: apt-get install {package}')
+
+
+def import_websocket():
+    return debian_module('websocket', 'python3-websocket')
+
+
+# At import, so that a run under another python3 starts again before it does anything.
+pil = debian_module('PIL.Image', 'python3-pil')
 
 
 class Failure(Exception):
@@ -430,73 +436,21 @@ class Image:
         return Image(max(0, x1 - x0), max(0, y1 - y0), b''.join(rows))
 
     def png(self):
-        raw = b''.join(b'\0' + self.rgb[r * self.width * 3:(r + 1) * self.width * 3] for r in range(self.height))
-        def chunk(kind, body):
-            return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
-        return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', self.width, self.height, 8, 2, 0, 0, 0))
-                + chunk(b'IDAT', zlib.compress(raw, 6)) + chunk(b'IEND', b''))
+        out = io.BytesIO()
+        pil.frombytes('RGB', (self.width, self.height), self.rgb).save(out, 'PNG')
+        return out.getvalue()
 
     def write_png(self, path):
         with open(path, 'wb') as f:
             f.write(self.png())
 
 
-def _add_bytes(a, b, n):
-    """Bytewise a + b mod 256 over n bytes at once, as whole integers."""
-    low = int.from_bytes(b'\x7f' * n, 'big')
-    high = int.from_bytes(b'\x80' * n, 'big')
-    x, y = int.from_bytes(a, 'big'), int.from_bytes(b, 'big')
-    return (((x & low) + (y & low)) ^ ((x ^ y) & high)).to_bytes(n, 'big')
-
-
 def decode_png(data):
-    """8-bit RGB or RGBA PNG, not interlaced, as Chromium writes screenshots."""
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise Failure('not a PNG')
-    pos, idat = 8, []
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b'IHDR':
-            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                raise Failure(f'PNG kind not read here: depth {depth}, colour {colour}')
-        elif kind == b'IDAT':
-            idat.append(body)
-    raw = zlib.decompress(b''.join(idat))
-    bpp = 3 if colour == 2 else 4
-    stride = width * bpp
-    prev = bytes(stride)
-    rows = []
-    for r in range(height):
-        kind = raw[r * (stride + 1)]
-        line = raw[r * (stride + 1) + 1:(r + 1) * (stride + 1)]
-        if kind == 0:
-            cur = line
-        elif kind == 2:
-            cur = _add_bytes(line, prev, stride)
-        else:
-            cur = bytearray(line)
-            for i in range(stride):
-                a = cur[i - bpp] if i >= bpp else 0
-                b = prev[i]
-                c = prev[i - bpp] if i >= bpp else 0
-                if kind == 1:
-                    p = a
-                elif kind == 3:
-                    p = (a + b) >> 1
-                else:
-                    pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                    p = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                cur[i] = (cur[i] + p) & 0xFF
-            cur = bytes(cur)
-        rows.append(cur)
-        prev = cur
-    rgb = b''.join(rows)
-    if bpp == 4:
-        out = bytearray(width * height * 3)
-        for channel in range(3):
-            out[channel::3] = rgb[channel::4]
-        rgb = bytes(out)
-    return Image(width, height, rgb)
+    """A PNG as RGB; an alpha channel, which Chromium's screenshots carry
+    fully opaque, is dropped."""
+    try:
+        picture = pil.open(io.BytesIO(data), formats=['PNG'])
+        picture.load()
+    except (OSError, SyntaxError) as e:  # PIL's words for a broken or foreign file
+        raise Failure(f'not a PNG: {e}') from None
+    return Image(picture.width, picture.height, picture.convert('RGB').tobytes())

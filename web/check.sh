@@ -4,13 +4,15 @@
 # WebKit, Safari's engine, as real windows on a virtual screen
 # (web/engines-check.py).
 set -e
+# shellcheck source=tools/common.sh
 . "$(dirname "$0")/../tools/common.sh"
 cd "$top"
 stage_label="web check"
 [ -f dist/web/index.html ] || { echo "no web build: run sh web/dist.sh first"; exit 1; }
-need chromium python3-websocket
+need chromium python3-websocket python3-pil
 stage "packages"
-# Debian's python3, where python3-websocket and python3-gi are installed.
+# Debian's python3, where python3-websocket, python3-pil and python3-gi are
+# installed.
 /usr/bin/python3 web/browser-check.py dist/web
 stage "browser checks"
 
