@@ -57,7 +57,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import types
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WEB = os.path.join(TOP, 'web')
@@ -86,20 +85,6 @@ DIFF_COLOUR = (255, 0, 255)
 LEVEL_4 = (8 + 3 * 34 + 8, LAYOUT['RadioGroup1'][3] - 12)
 # Pixels of a diff that agree, faded to a third of their strength.
 FADE = bytes(255 - (255 - v) // 3 for v in range(256))
-
-
-
-def web_script(name):
-    """One of web/'s scripts as a module (a dash in its name keeps it from
-    import): the browser check, for how it finds the page's scale."""
-    path = os.path.join(WEB, name + '.py')
-    module = types.ModuleType(name.replace('-', '_'))
-    module.__file__ = path
-    with open(path, encoding='utf-8') as f:
-        exec(compile(f.read(), path, 'exec'), module.__dict__)  # noqa: S102 - our own script
-    return module
-
-
 
 
 # --- pictures -------------------------------------------------------------------
@@ -290,7 +275,6 @@ def capture_wine(exe, out, work):
 def capture_page(dist, out, work):
     if not os.path.isfile(os.path.join(dist, 'index.html')):
         raise Failure(f'no index.html in {dist}')
-    checks = web_script('browser-check')
     server = chromium = None
     try:
         server = browser.Server(dist)
@@ -299,9 +283,8 @@ def capture_page(dist, out, work):
         page.call('Page.enable')
         page.call('Page.navigate', url=server.url)
         page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
-        c = checks.Checks(dist, work)
-        c.chromium, c.screen = chromium, browser.ChromiumScreen(page, browser.Device('desktop', *SCREEN))
-        scale = c.page_scale(LOAD_TIMEOUT)
+        c = Checks(browser.ChromiumScreen(page, browser.Device('desktop', *SCREEN)), work)
+        scale = c.screen.page_scale(LOAD_TIMEOUT)
         if scale != 1:
             raise Failure(f'the page draws the window at {scale}, not at its size')
 

@@ -67,19 +67,7 @@ class Checks(window.Checks):
         page.events.clear()
         page.call('Page.navigate', url=self.server.url)
         page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
-        self.located(scale=self.page_scale(LOAD_TIMEOUT))
-
-    def page_scale(self, timeout):
-        """The scale the page fitted the window at, once the program runs."""
-        deadline = time.monotonic() + timeout
-        while True:
-            scale = self.chromium.page.evaluate(
-                "document.getElementById('status').hidden && window.zarvendiPage ? zarvendiPage.scale : null")
-            if scale:
-                return scale
-            if time.monotonic() > deadline:
-                raise Failure(f'the program did not start within {timeout} s')
-            time.sleep(0.25)
+        self.located(scale=self.screen.page_scale(LOAD_TIMEOUT))
 
     def use(self, device):
         """Emulates a device: its viewport, pixel ratio, touch and browser
@@ -231,7 +219,7 @@ class Checks(window.Checks):
         self.chromium.page.call('Emulation.setDeviceMetricsOverride', width=d.height, height=d.width,
                                 deviceScaleFactor=d.dpr, mobile=True)
         time.sleep(0.5)
-        self.window.locate(10, self.page_scale(10))
+        self.window.locate(10, self.screen.page_scale(10))
         self.fitted()
         self.retype('ED_Rez', '')
         self.expect_right(str(self.drill.answer))

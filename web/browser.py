@@ -378,6 +378,19 @@ class ChromiumScreen:
     def grab(self, clip=None, scale=1):
         return decode_png(self.page.screenshot(clip, scale))
 
+    def page_scale(self, timeout):
+        """The scale the page fitted the program's window at, once the
+        program runs."""
+        deadline = time.monotonic() + timeout
+        while True:
+            scale = self.page.evaluate(
+                "document.getElementById('status').hidden && window.zarvendiPage ? zarvendiPage.scale : null")
+            if scale:
+                return scale
+            if time.monotonic() > deadline:
+                raise Failure(f'the program did not start within {timeout} s')
+            time.sleep(0.25)
+
     def click(self, x, y):
         if self.touch:
             self.page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
