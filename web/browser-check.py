@@ -20,7 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import window  # noqa: E402
 from browser import Abort, give_up_after, KEYPAD_NAMES, ChromiumScreen, Device, Failure  # noqa: E402
-from window import BLINKING, LAYOUT, LOAD_TIMEOUT, RED, TOP, WINDOW_SIZE, changed_box, changed_outside, lit, same  # noqa: E402
+from window import (BLINKING, LAYOUT, LOAD_TIMEOUT, RED, TOP, WINDOW_SIZE, changed_box, changed_outside,  # noqa: E402
+                    lit, same, score_label)
 
 browser.import_websocket()
 
@@ -236,15 +237,20 @@ class Checks(window.Checks):
         self.expect_right(str(self.drill.answer))
 
     def range_by_keypad(self):
-        # «до» 5: the next questions come from the tables 2 to 5.
+        # «до» 5: the questions drawn from now on come from the tables 2 to 5.
         self.retype('ComboBox2', '5')
         self.drill.upper = 5
         self.window.click('ED_Rez')
         self.retype('ED_Rez', '')
-        self.expect_right(str(self.drill.answer))
-        self.expect_right(str(self.drill.answer))
-        if not 2 <= self.drill.question[0] <= 5:
-            raise Failure(f'the model drew {self.drill.question} outside 2..5')
+        # The question on show was drawn before the change.
+        changed = self.expect_right(str(self.drill.answer))
+        for _ in range(4):
+            last = self.expect_right(str(self.drill.answer))
+        # Read from the score board, not from the model, which follows the
+        # page only as far as the answers it typed were right.
+        outside = [score_label('yes', c) for c in range(6, 20) if not same(changed, last, score_label('yes', c))]
+        if outside:
+            raise Failure('a question from outside the tables 2 to 5 was counted: ' + ', '.join(outside) + ' changed')
 
     def limited_test(self):
         unlocked = self.timed_test_on()
