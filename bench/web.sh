@@ -47,7 +47,7 @@ fi
 
 # The bare page is built in the program's own build folder: the same Qt,
 # toolchain and options.
-qt=$(sh tools/build-qt.sh web | tail -n 1)
+static_qt web
 . web/env.sh
 export EMSDK="$qt/emsdk"
 cmake --build "$build" --target probe_bare >/dev/null \
