@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Forms.h"
+#include "Hooks.h"
 #include "Start.h"
 
 #include <QApplication>
@@ -10,29 +11,8 @@
 #include <cstdio>
 #include <optional>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-#ifdef Q_OS_WASM
-#include "WebPage.h"
-#endif
 
 namespace {
-
-#ifdef Q_OS_WIN
-// Under Wine, Qt's GDI font engine gets glyph boxes that do not match what
-// Wine draws for bold Tahoma, and the score board loses the left strokes of
-// its glyphs ("0" reads as a reversed "C"). Qt's FreeType engine draws them
-// whole, as on Linux. Windows itself keeps its own engine, and a platform
-// chosen by the user wins.
-void preferFreeTypeUnderWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version") || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return;
-    qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
-}
-#endif
 
 void print(FILE *stream, const QString &text)
 {
@@ -72,12 +52,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> code = answerCommandLine(argc, argv))
         return *code;
 
-#ifdef Q_OS_WIN
-    preferFreeTypeUnderWine();
-#endif
-#ifdef Q_OS_WASM
-    prepareForWebPage();
-#endif
+    prepareSystem();
     std::optional<DisplayCheck> check(std::in_place);
     QApplication app(argc, argv);
     check.reset();

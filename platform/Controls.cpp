@@ -2,6 +2,7 @@
 #include "Controls.h"
 
 #include "Forms.h"
+#include "Hooks.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -36,13 +37,7 @@ QString shownText(const QString &text)
     return shown;
 }
 
-#ifdef Q_OS_WASM
-// The browser's Qt runs no event loop inside another (without asyncify,
-// which makes the page half as big again and its start slower).
-bool nestedBox = false;
-#else
-bool nestedBox = true;
-#endif
+bool nestedBox = errorBoxRunsOwnLoop();
 
 // The box runs a loop of its own, in which timer ticks go on; an error one
 // of them raises would open a box inside the box, without end.

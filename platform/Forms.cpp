@@ -2,6 +2,7 @@
 #include "Forms.h"
 
 #include "Accessibility.h"
+#include "Hooks.h"
 #include "TLabel.h"
 
 #include <QEvent>
@@ -10,12 +11,6 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-#ifdef Q_OS_WASM
-#include "WebPage.h"
-#endif
 
 TApplication Application;
 
@@ -128,23 +123,7 @@ int TApplication::Run()
     TForm *main = MainForm();
     if (!main)
         return 0;
-    Qt::WindowState state = Qt::WindowNoState;
-#ifdef Q_OS_WIN
-    // Honour how the shortcut asked the program to open.
-    STARTUPINFOW info{};
-    info.cb = sizeof info;
-    GetStartupInfoW(&info);
-    if (info.dwFlags & STARTF_USESHOWWINDOW) {
-        if (info.wShowWindow == SW_SHOWMAXIMIZED)
-            state = Qt::WindowMaximized;
-        else if (info.wShowWindow == SW_SHOWMINNOACTIVE)
-            state = Qt::WindowMinimized;
-    }
-#endif
-#ifdef Q_OS_WASM
-    fitToWebPage();
-#endif
-    main->Show(state);
+    main->Show(prepareMainWindow());
     QApplication::exec();
     Terminate();
     return 0;

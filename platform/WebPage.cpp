@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WebPage.h"
+// The browser. The page owns the layout around the window: it sizes the
+// window's container to the design size times a scale that fits the screen,
+// and places its own keypad beside it on touch screens. These tie Qt to it.
+#include "Hooks.h"
 
 #include <QApplication>
 #include <QFont>
@@ -53,12 +56,16 @@ EMSCRIPTEN_BINDINGS(zarvendi_page)
 
 } // namespace
 
-void prepareForWebPage()
+// The page's keypad serves touch screens, so Qt's input context, which
+// would focus a hidden input and call up the system keyboard over the
+// window, is not made.
+void prepareSystem()
 {
     qputenv("QT_IM_MODULE", "none");
 }
 
-void fitToWebPage()
+// Draws the window at the page's scale, and in the page's one font.
+Qt::WindowState prepareMainWindow()
 {
     // The page brings one font, the design's, and Qt's own are not built in:
     // what the design does not set, the error box's text, is drawn in it too.
@@ -68,8 +75,16 @@ void fitToWebPage()
 
     const emscripten::val page = emscripten::val::global("zarvendiPage");
     if (page.isUndefined() || page.isNull())
-        return;
+        return Qt::WindowNoState;
     const emscripten::val scale = page["scale"];
     if (scale.isNumber())
         setScale(scale.as<double>());
+    return Qt::WindowNoState;
+}
+
+// The browser's Qt runs no event loop inside another (without asyncify,
+// which makes the page half as big again and its start slower).
+bool errorBoxRunsOwnLoop()
+{
+    return false;
 }

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtCore/qnamespace.h>
+
+// What differs between the systems we ship to, each system's in a file of
+// its own: LinuxHooks.cpp, WindowsHooks.cpp, and for the browser
+// WebPage.cpp and WebBeep.cpp. Only the build chooses among them.
+
+// Before the application object exists.
+void prepareSystem();
+
+// Before the main window is first shown; gives the state to show it in.
+Qt::WindowState prepareMainWindow();
+
+// The system's own short sound for a wrong answer.
+void systemBeep();
+
+// Whether the error box runs an event loop of its own until it is closed.
+bool errorBoxRunsOwnLoop();
