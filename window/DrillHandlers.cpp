@@ -114,18 +114,6 @@ void TForm1::BitBtn1Click(TObject *)
     Check_Rez();
 }
 
-void TForm1::ED_RezKeyPress(TObject *, char16_t &Key)
-{
-    if (Key == 13)
-        BitBtn1.Click();
-    else if (Key == 27) {
-        const bool ended = testRuns();
-        Stop_Test();
-        if (ended)
-            say(testEndedSentence(StrToInt(LB_Yes_Sum.Caption()), StrToInt(LB_No_Sum.Caption())));
-    }
-}
-
 void TForm1::RG2Click(TObject *)
 {
     const ModeTexts texts = modeTexts(RG2.ItemIndex());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TForm1's timed test: its controls and the countdown.
+// TForm1's timed test: its controls, the answer field's keys (Esc ends a
+// test) and the countdown.
 #include "U_main.h"
 
 #include "Countdown.h"
@@ -84,6 +85,20 @@ void TForm1::Stop_Test()
     CheckBox1.SetEnabled(true);
     RadioGroup1.SetEnabled(true);
     Edit_Check.SetEnabled(true);
+}
+
+// The answer field's keys: Enter checks as the check button does; Esc ends
+// a test, which is why the handler lives with the test's.
+void TForm1::ED_RezKeyPress(TObject *, char16_t &Key)
+{
+    if (Key == 13)
+        BitBtn1.Click();
+    else if (Key == 27) {
+        const bool ended = testRuns();
+        Stop_Test();
+        if (ended)
+            say(testEndedSentence(StrToInt(LB_Yes_Sum.Caption()), StrToInt(LB_No_Sum.Caption())));
+    }
 }
 
 void TForm1::Edit_CheckKeyPress(TObject *, char16_t &Key)
