@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "QuietCursor.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -125,20 +126,20 @@ void TestComponents::checkBoxClickSeesNewState()
 
 namespace {
 
-// Counts the paints a widget gets.
-class PaintCount : public QObject
+// Whether the field's cursor blinks, as Qt runs it: by a timer at half the
+// flash time, on the edit or on the object inside it that draws the text.
+bool blinks(QLineEdit *edit, int flashTime)
 {
-public:
-    explicit PaintCount(QWidget *w) { w->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
+    QList<QObject *> objects{edit};
+    objects += edit->findChildren<QObject *>();
+    for (QObject *object : objects) {
+        for (const auto &timer : QAbstractEventDispatcher::instance()->registeredTimers(object)) {
+            if (timer.interval == flashTime / 2)
+                return true;
+        }
     }
-};
+    return false;
+}
 
 } // namespace
 
@@ -163,21 +164,16 @@ void TestComponents::longTextStopsTheCursorBlinking()
     const int normal = hints->cursorFlashTime();
     QVERIFY(normal > 0);
 
-    // A short text blinks: the edit is painted every half period.
-    PaintCount count(edit);
-    QTest::qWait(normal + normal / 2);
-    QVERIFY(count.paints >= 2);
-
+    // A short text blinks; a long one stands still, as each paint measures it all.
+    QVERIFY(blinks(edit, normal));
     edit->selectAll();
     edit->insert(QString(1000000, QChar(u'7'))); // as a paste does
     QCOMPARE(hints->cursorFlashTime(), 0);
-    QCoreApplication::processEvents();
-    count.paints = 0;
-    QTest::qWait(normal + normal / 2);
-    QCOMPARE(count.paints, 0); // each paint measured the whole megabyte
+    QVERIFY(!blinks(edit, normal));
 
     edit->setText(QStringLiteral("7"));
     QCOMPARE(hints->cursorFlashTime(), normal);
+    QVERIFY(blinks(edit, normal));
     edit->setText(QString(longText + 1, QChar(u'7')));
     QCOMPARE(hints->cursorFlashTime(), 0);
     form.ED_Rez.Handle()->setFocus(); // a short field takes the focus

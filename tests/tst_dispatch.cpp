@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -63,13 +63,10 @@ public:
         QObject::connect(&m_poll, &QTimer::timeout, qApp, [this] {
             const int open = int(boxes().size());
             most = std::max(most, open);
-            if (open > 0 && !m_openedAt.isValid())
-                m_openedAt.start();
-            if (open > 0 && closeWhen && closeWhen(m_openedAt.elapsed())) {
+            if (open > 0 && closeWhen && closeWhen()) {
                 for (QMessageBox *box : boxes())
                     box->close();
                 ++closed;
-                m_openedAt.invalidate();
             }
         });
         m_poll.start(5);
@@ -86,11 +83,10 @@ public:
 
     int most = 0;
     int closed = 0;
-    std::function<bool(qint64 openMs)> closeWhen; // asked while a box is open
+    std::function<bool()> closeWhen; // asked while a box is open
 
 private:
     QTimer m_poll;
-    QElapsedTimer m_openedAt;
 };
 
 } // namespace
@@ -223,6 +219,12 @@ void TestDispatch::hugeMessageBoxOpensAtOnce()
 void TestDispatch::boxWithoutLoopOpensAndReturns()
 {
     FormFixture f;
+    // Closed before its window goes, also when a check fails: a box gone
+    // with its window unclosed would keep the next tests' errors unshown.
+    const auto closeBoxes = qScopeGuard([] {
+        for (QMessageBox *box : BoxWatch::boxes())
+            box->close();
+    });
     setErrorBox({});
     const BoxNesting nesting(false);
     TTimer timer("timer", 5);
@@ -273,7 +275,7 @@ void TestDispatch::errorsUnderAnOpenBoxOpenNoFurtherBox()
         throw Exception(QStringLiteral("again"));
     };
     BoxWatch watch;
-    watch.closeWhen = [&](qint64) {
+    watch.closeWhen = [&] {
         if (ticks < 12)
             return false;
         timer.SetInterval(0);
@@ -286,23 +288,36 @@ void TestDispatch::errorsUnderAnOpenBoxOpenNoFurtherBox()
 
 void TestDispatch::timeOutsWithUnsoundRangeOpenOneBox()
 {
-    // Level 1 (a time-out every 2.05 s), range 50..10, the real box left
-    // open for 2.5 s: a second time-out would come under it.
+    // Range 50..10 refuses the time-out's check. The test ends before the
+    // real box opens, so no time-out can come while it is open; what comes
+    // after it is tst_countdown's.
     QFETCH(bool, nested);
     const BoxNesting nesting(nested);
     FormFixture f;
     setErrorBox({});
     f.click(f.form->CheckBox1);
-    QTest::mouseClick(f.form->RadioGroup1.Button(0), Qt::LeftButton, {}, QPoint(6, 8));
     f.form->ComboBox1.SetText(QStringLiteral("50"));
     f.form->ComboBox2.SetText(QStringLiteral("10"));
     f.form->bb_start.Click();
-    BoxWatch watch;
-    watch.closeWhen = [](qint64 openMs) { return openMs >= 2500; };
-    QTRY_COMPARE_WITH_TIMEOUT(watch.closed, 1, 5000);
-    QTest::qWait(2500); // no time-out comes after the box is closed
-    QCOMPARE(watch.most, 1);
-    QCOMPARE(watch.closed, 1);
+    QTimer *timer = f.form->Timer1.Handle();
+    QVERIFY(timer->isActive());
+
+    // Looks once the box is open: inside its own loop, or once the time-out returns.
+    qsizetype boxesOpen = -1;
+    bool tickingUnderTheBox = true;
+    bool looked = false;
+    QTimer::singleShot(0, qApp, [&] {
+        boxesOpen = BoxWatch::boxes().size();
+        tickingUnderTheBox = timer->isActive();
+        for (QMessageBox *box : BoxWatch::boxes())
+            box->close();
+        looked = true;
+    });
+    f.tick(41);
+    QTRY_VERIFY(looked);
+    QCOMPARE(boxesOpen, 1);
+    QVERIFY(!tickingUnderTheBox);
+    QVERIFY(BoxWatch::boxes().isEmpty());
     QVERIFY(f.form->bb_start.Visible());
     QCOMPARE(f.form->ComboBox1.Text(), QStringLiteral("50"));
 }

@@ -3,6 +3,7 @@
 // asks (a shortcut set to run minimized, or maximized), started for real
 // with that command and looked at through the system's own window calls.
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <windows.h>
@@ -69,17 +70,20 @@ void TestShowCommand::opensAsAsked()
     PROCESS_INFORMATION process{};
     QVERIFY(CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                            &process));
+    // Ended whatever the checks find, a failed one included.
+    const auto end = qScopeGuard([&] {
+        TerminateProcess(process.hProcess, 0);
+        WaitForSingleObject(process.hProcess, 10000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    });
     Found found{process.dwProcessId};
     QTRY_VERIFY_WITH_TIMEOUT((EnumWindows(findMainWindow, LPARAM(&found)), found.window != nullptr), 30000);
-    QTest::qWait(500); // the state settles after the first show
-    const bool iconic = IsIconic(found.window);
-    const bool zoomed = IsZoomed(found.window);
-    TerminateProcess(process.hProcess, 0);
-    WaitForSingleObject(process.hProcess, 10000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    QCOMPARE(iconic, minimized);
-    QCOMPARE(zoomed, maximized);
+    // The state settles after the first show, once start-up is back in the
+    // message loop: only from there is a message sent to the window answered.
+    QVERIFY(SendMessageTimeoutW(found.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 30000, nullptr));
+    QTRY_COMPARE_WITH_TIMEOUT(IsIconic(found.window) != FALSE, minimized, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(IsZoomed(found.window) != FALSE, maximized, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestShowCommand)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormFixture.h"
 
+#include <QPropertyNotifier>
 #include <QTest>
 
 class TestTimedControls : public QObject
@@ -157,31 +158,36 @@ void TestTimedControls::limitedStartClearsBoardButKeepsMarks()
     QCOMPARE(form.Edit_Check.Text(), QStringLiteral("5")); // kept for the next start
 }
 
+// A period restarts only by a stop and a start of the timer, so the states
+// it passes through tell which handlers restart it; the phase itself, kept
+// while the timer is left alone, is tst_timer's.
 void TestTimedControls::periodRestartsOnlyWhereItMust()
 {
     TForm1 &form = *f->form;
     QTimer *timer = form.Timer1.Handle();
+    QList<bool> states;
+    const QPropertyNotifier watch = timer->bindableActive().addNotifier([&] { states << timer->isActive(); });
     f->click(form.CheckBox1); // stops the start-up ticking
-    QVERIFY(!timer->isActive());
+    QCOMPARE(states, QList<bool>{false});
 
-    // A start with another interval starts the period afresh.
     QTest::mouseClick(form.RadioGroup1.Button(3), Qt::LeftButton, {}, QPoint(6, 8));
     f->click(form.bb_start);
     QCOMPARE(timer->interval(), 400);
-    QVERIFY(timer->remainingTime() > 380);
+    QCOMPARE(states, (QList<bool>{false, true}));
 
-    // A start again at the same interval, and a level change, keep its phase.
-    QTest::qWait(60);
+    // A start again at the same interval, and a level change, leave it running.
+    states.clear();
     QTest::keyClick(form.Edit_Check.Handle(), Qt::Key_Return);
     QTest::mouseClick(form.RadioGroup1.Button(0), Qt::LeftButton, {}, QPoint(6, 8));
+    QCOMPARE(Tick_Interval, 50);
     QCOMPARE(timer->interval(), 400);
-    QVERIFY(timer->remainingTime() <= 345);
+    QCOMPARE(states, QList<bool>());
 
     // A time-out restarts it with the level now selected.
     Tick = 41;
     f->tick();
     QCOMPARE(timer->interval(), 50);
-    QVERIFY(timer->remainingTime() > 40);
+    QCOMPARE(states, (QList<bool>{false, true}));
 }
 
 void TestTimedControls::levelByArrowKeyReturnsToTheAnswer_data()

@@ -13,24 +13,28 @@ private Q_SLOTS:
     void ticksGoThroughDispatch();
 };
 
+// The phase is read through remainingTime(): a restart puts it back to the
+// whole interval. The margins are half a second, which a loaded machine keeps
+// between two statements.
 void TestTimer::intervalRule()
 {
-    TTimer timer("timer", 200);
+    TTimer timer("timer", 1000);
     QTimer *qt = timer.Handle();
     QVERIFY(qt->isActive());
-    QCOMPARE(qt->interval(), 200);
+    QCOMPARE(qt->interval(), 1000);
     QCOMPARE(qt->timerType(), Qt::PreciseTimer);
 
     // The same value changes nothing: the period keeps its phase.
-    QTest::qWait(100);
-    timer.SetInterval(200);
-    QVERIFY(qt->remainingTime() <= 110);
-
-    // Another value restarts the period from now.
-    timer.SetInterval(400);
+    QTRY_VERIFY_WITH_TIMEOUT(qt->remainingTime() <= 500, 10000);
+    timer.SetInterval(1000);
     QVERIFY(qt->isActive());
-    QCOMPARE(qt->interval(), 400);
-    QVERIFY(qt->remainingTime() > 380);
+    QVERIFY2(qt->remainingTime() <= 500, qPrintable(QString::number(qt->remainingTime())));
+
+    // Another value restarts the period from now, not from the last start.
+    timer.SetInterval(2000);
+    QVERIFY(qt->isActive());
+    QCOMPARE(qt->interval(), 2000);
+    QVERIFY2(qt->remainingTime() > 1500, qPrintable(QString::number(qt->remainingTime())));
 
     // 0 stops; setting 0 again is harmless; any value starts it again.
     timer.SetInterval(0);
