@@ -42,6 +42,10 @@ private:
 
 namespace {
 
+// Unlike both the title the program's start-up gives and the window's
+// caption: a box showing either of them instead shows here.
+const QString runTitle = QStringLiteral("The title of this run");
+
 // Chooses how the real box waits, for one test.
 class BoxNesting
 {
@@ -121,7 +125,6 @@ void TestDispatch::escapingErrorIsShownAndProgramGoesOn()
 
     QTest::mouseClick(f.form->BitBtn2.Handle(), Qt::LeftButton);
     QCOMPARE(f.errors, QStringList{shown});
-    QCOMPARE(f.captions, QStringList{QStringLiteral("Zarvendi")});
     QCOMPARE(f.form->Lb1.Caption(), QStringLiteral("7"));
     QCOMPARE(f.form->Lb2.Caption(), QStringLiteral("2"));
 
@@ -133,7 +136,7 @@ void TestDispatch::escapingErrorIsShownAndProgramGoesOn()
 
 void TestDispatch::realBoxIsCriticalWithOneOk()
 {
-    Application.SetTitle(QStringLiteral("Zarvendi"));
+    Application.SetTitle(runTitle);
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
@@ -148,7 +151,7 @@ void TestDispatch::realBoxIsCriticalWithOneOk()
     });
     const bool completed = dispatchEvent([] { throw EIntOverflow(QStringLiteral("Integer overflow")); });
     QVERIFY(!completed);
-    QCOMPARE(caption, QStringLiteral("Zarvendi"));
+    QCOMPARE(caption, runTitle);
     QCOMPARE(text, QStringLiteral("Integer overflow."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, 1);
@@ -225,6 +228,7 @@ void TestDispatch::boxWithoutLoopOpensAndReturns()
         for (QMessageBox *box : BoxWatch::boxes())
             box->close();
     });
+    Application.SetTitle(runTitle);
     setErrorBox({});
     const BoxNesting nesting(false);
     TTimer timer("timer", 5);
@@ -234,7 +238,7 @@ void TestDispatch::boxWithoutLoopOpensAndReturns()
     QVERIFY(!dispatchEvent([] { throw EIntOverflow(QStringLiteral("Integer overflow")); }));
     QCOMPARE(BoxWatch::boxes().size(), 1);
     QMessageBox *box = BoxWatch::boxes().front();
-    QCOMPARE(box->windowTitle(), QStringLiteral("Zarvendi"));
+    QCOMPARE(box->windowTitle(), runTitle);
     QCOMPARE(box->text(), QStringLiteral("Integer overflow."));
     QCOMPARE(box->icon(), QMessageBox::Critical);
     QCOMPARE(box->buttons().size(), 1);

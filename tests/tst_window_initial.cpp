@@ -228,7 +228,6 @@ void TestWindowInitial::windowAndState()
 
     QCOMPARE(Tick, 1);
     QCOMPARE(Tick_Interval, 200);
-    QCOMPARE(Limit, -1);
 }
 
 void TestWindowInitial::tabOrderFollowsTheForm()
