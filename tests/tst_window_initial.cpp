@@ -57,7 +57,8 @@ private:
 };
 
 // Every widget of the form as it first shows: kind, geometry (labels size
-// themselves: width and height -1), text, font size in pixels, bold, enabled, shown.
+// themselves: width and height -1), text, font size in pixels, bold, enabled,
+// shown, and the text colour the form gives (none: the system's).
 struct ComponentRow
 {
     QByteArray name;
@@ -68,18 +69,23 @@ struct ComponentRow
     bool bold;
     bool enabled;
     bool visible;
+    QColor colour;
 };
 
 static QList<ComponentRow> componentRows()
 {
     QList<ComponentRow> rows;
     const auto row = [&](const char *name, const char *kind, QRect geometry, const QString &text, int px,
-                         bool bold = false, bool enabled = true, bool visible = true) {
-        rows.append({name, kind, geometry, text, px, bold, enabled, visible});
+                         bool bold = false, bool enabled = true, bool visible = true, QColor colour = {}) {
+        rows.append({name, kind, geometry, text, px, bold, enabled, visible, colour});
     };
-    const auto label = [&](const char *name, int x, int y, const QString &text, int px, bool bold = false) {
-        row(name, "QLabel", QRect(x, y, -1, -1), text, px, bold);
+    const auto label = [&](const char *name, int x, int y, const QString &text, int px, bool bold = false,
+                           QColor colour = {}) {
+        row(name, "QLabel", QRect(x, y, -1, -1), text, px, bold, true, true, colour);
     };
+    const QColor green(0, 128, 0);
+    const QColor red(255, 0, 0);
+    const QColor black(0, 0, 0);
     label("Lb1", 32, 24, "2", 133);
     label("Label2", 186, 24, "x", 133);
     label("Lb2", 258, 24, "2", 133);
@@ -93,8 +99,8 @@ static QList<ComponentRow> componentRows()
     row("ComboBox2", "QComboBox", QRect(121, 246, 73, 33), "9", 21);
     row("Panel_Yes", "QFrame", QRect(632, 198, 241, 41), "", 11);
     row("Panel_NO", "QFrame", QRect(632, 245, 241, 41), "", 11);
-    label("Label1", 32, 321, "Правильных ответов:", 16, true);
-    label("Label3", 32, 350, "Не правильных ответов:", 16, true);
+    label("Label1", 32, 321, "Правильных ответов:", 16, true, green);
+    label("Label3", 32, 350, "Не правильных ответов:", 16, true, red);
     row("CheckBox1", "QCheckBox", QRect(32, 393, 121, 17), "Включить проверку", 11);
     row("RadioGroup1", "QGroupBox", QRect(159, 383, 147, 33), "Уровень сложности", 11, false, false);
     row("bb_start", "QPushButton", QRect(312, 392, 75, 52), "СТАРТ", 11, false, false);
@@ -111,13 +117,14 @@ static QList<ComponentRow> componentRows()
         const int x = lefts[column - 2];
         const QString header = QString::number(column <= 9 ? column : (column - 9) * 10);
         const QByteArray headerName = "Label" + QByteArray::number(column <= 9 ? column + 3 : column + 8);
-        label(headerName.constData(), x, high ? 292 : 293, header, 16, true);
-        label(("Lb_Yes" + QByteArray::number(column)).constData(), x, high ? 320 : 321, "0", 16, true);
-        label(("Lb_no" + QByteArray::number(column)).constData(), x, high || column == 10 ? 349 : 350, "0", 16, true);
+        label(headerName.constData(), x, high ? 292 : 293, header, 16, true, black);
+        label(("Lb_Yes" + QByteArray::number(column)).constData(), x, high ? 320 : 321, "0", 16, true, green);
+        label(("Lb_no" + QByteArray::number(column)).constData(), x, high || column == 10 ? 349 : 350, "0", 16, true,
+              red);
     }
-    label("Label16", 810, 292, "Итого", 16, true);
-    label("LB_Yes_Sum", 815, 321, "0", 16, true);
-    label("LB_No_Sum", 815, 350, "0", 16, true);
+    label("Label16", 810, 292, "Итого", 16, true, black);
+    label("LB_Yes_Sum", 815, 321, "0", 16, true, green);
+    label("LB_No_Sum", 815, 350, "0", 16, true, red);
     label("Label28", 0, 472 - 11, "Техническая поддержка:  https://zarvendi.example.org ", 11);
     return rows;
 }
@@ -131,9 +138,10 @@ void TestWindowInitial::component_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("visible");
+    QTest::addColumn<QColor>("colour");
     for (const ComponentRow &r : componentRows())
-        QTest::newRow(r.name.constData())
-            << QString::fromLatin1(r.kind) << r.geometry << r.text << r.fontPx << r.bold << r.enabled << r.visible;
+        QTest::newRow(r.name.constData()) << QString::fromLatin1(r.kind) << r.geometry << r.text << r.fontPx << r.bold
+                                          << r.enabled << r.visible << r.colour;
 }
 
 void TestWindowInitial::component()
@@ -145,6 +153,7 @@ void TestWindowInitial::component()
     QFETCH(bool, bold);
     QFETCH(bool, enabled);
     QFETCH(bool, visible);
+    QFETCH(QColor, colour);
 
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     auto *w = f->form->Handle()->findChild<QWidget *>(name);
@@ -161,6 +170,9 @@ void TestWindowInitial::component()
     QCOMPARE(w->font().bold(), bold);
     QCOMPARE(w->isEnabled(), enabled);
     QCOMPARE(!w->isHidden(), visible);
+    const QPalette::ColorGroup group = w->palette().currentColorGroup(); // a disabled one greys
+    const QColor system = QApplication::palette(w).color(group, QPalette::WindowText);
+    QCOMPARE(w->palette().color(group, QPalette::WindowText), colour.isValid() ? colour : system);
 }
 
 void TestWindowInitial::everyWidgetIsListed()
@@ -195,9 +207,6 @@ void TestWindowInitial::windowAndState()
     QCOMPARE(form.Panel_NO.Color(), clRed);
     QCOMPARE(form.Panel_Yes.Handle()->palette().color(QPalette::Window), QColor(0, 128, 0));
     QCOMPARE(form.Panel_NO.Handle()->palette().color(QPalette::Window), QColor(255, 0, 0));
-    QCOMPARE(form.Label1.Handle()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    QCOMPARE(form.Lb_no7.Handle()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(form.Label10.Handle()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     QCOMPARE(form.ComboBox1.Items().size(), 17);
     QCOMPARE(form.ComboBox2.Items().size(), 18);
     QCOMPARE(form.ComboBox2.Items().last(), QStringLiteral("100"));
