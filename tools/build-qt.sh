@@ -51,17 +51,21 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 key=$( { echo "$version"; dpkg-query -W $tools cmake qt6-base-dev-tools;
          cat "$recipe/qt.options" "$toolchain_recipe" "$top/tools/build-qt.sh" "$top/tools/qt-source.sh";
          cat "$recipe"/qt-patches/*.patch 2>/dev/null || true; } | sha256sum | cut -c1-16)
-prefix=$cache/qt-$key
-if [ -f "$prefix/.complete" ]; then
+# Qt writes the folders it is built and installed in into what it builds (its
+# prefix; a source file's name in a message), and so into our program: they
+# are named alike on every machine, whatever the key, which is kept in the
+# mark of a finished build instead.
+prefix=$cache/qt
+work=$cache/work
+if [ "$(cat "$prefix/.complete" 2>/dev/null)" = "$key" ]; then
   toolchain >/dev/null
   echo "$label: reusing $prefix" >&2
   echo "$prefix"
   exit 0
 fi
 
-echo "$label: building $version into $prefix (10 to 20 minutes on two cores)" >&2
+echo "$label: building $version into $prefix (20 to 40 minutes on two cores)" >&2
 start=$(date +%s)
-work=$cache/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 toolchain_file=$(toolchain)
@@ -84,9 +88,9 @@ echo "$label: configured in $(( $(date +%s) - start )) s" >&2
 cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 \
   || { grep -B5 -A20 -m3 'error' "$work/build.log" >&2 || tail -n 60 "$work/build.log" >&2; exit 1; }
 cmake --install "$work/build" >/dev/null
-touch "$prefix/.complete"
+echo "$key" >"$prefix/.complete"
 rm -rf "$work"
-# Older recipes' builds only take room.
-find "$cache" -mindepth 1 -maxdepth 1 ! -name "qt-$key" -exec rm -rf {} +
+# Builds by older recipes or rules only take room.
+find "$cache" -mindepth 1 -maxdepth 1 ! -name qt -exec rm -rf {} +
 echo "$label: built in $(( $(date +%s) - start )) s" >&2
 echo "$prefix"
