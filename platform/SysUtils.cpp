@@ -4,8 +4,6 @@
 #include "Controls.h"
 #include "Hooks.h"
 
-#include <QApplication>
-
 #include <limits>
 
 namespace {
