@@ -9,6 +9,71 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QVariant>
+
+namespace {
+// Where the page's bridge finds what Qt does not keep without accessibility.
+constexpr char nameProperty[] = "zarvendiName";
+constexpr char descriptionProperty[] = "zarvendiDescription";
+constexpr char cellProperty[] = "zarvendiCell";
+} // namespace
+
+QString screenReaderName(const QWidget *widget)
+{
+#if QT_CONFIG(accessibility)
+    return widget->accessibleName();
+#else
+    return widget->property(nameProperty).toString();
+#endif
+}
+
+void setScreenReaderName(QWidget *widget, const QString &name)
+{
+#if QT_CONFIG(accessibility)
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+#else
+    // A dynamic property's change is an event the page's bridge sees.
+    if (screenReaderName(widget) != name)
+        widget->setProperty(nameProperty, name);
+#endif
+}
+
+QString screenReaderDescription(const QWidget *widget)
+{
+#if QT_CONFIG(accessibility)
+    return widget->accessibleDescription();
+#else
+    return widget->property(descriptionProperty).toString();
+#endif
+}
+
+void setScreenReaderDescription(QWidget *widget, const QString &description)
+{
+#if QT_CONFIG(accessibility)
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
+#else
+    if (screenReaderDescription(widget) != description)
+        widget->setProperty(descriptionProperty, description);
+#endif
+}
+
+void describeTable(const std::vector<std::vector<QWidget *>> &rows)
+{
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            if (rows[r][c])
+                rows[r][c]->setProperty(cellProperty, QPoint(int(c), int(r)));
+        }
+    }
+}
+
+QPoint tableCell(const QWidget *widget)
+{
+    const QVariant cell = widget->property(cellProperty);
+    return cell.isValid() ? cell.toPoint() : QPoint(-1, -1);
+}
 
 #if QT_CONFIG(accessibility)
 

@@ -2,10 +2,7 @@
 #include "Announcement.h"
 
 #include "Forms.h"
-
-#ifdef Q_OS_WIN
-#include "UiaNotification.h"
-#endif
+#include "Hooks.h"
 
 AnnouncementBox::AnnouncementBox(QWidget *parent)
     : QWidget(parent)
@@ -29,9 +26,6 @@ Announcer::Announcer(TForm *owner)
     : m_owner(owner)
 {
     setObjectName(QStringLiteral("Announcer"));
-#if QT_CONFIG(accessibility) && !defined(Q_OS_WIN)
-    m_box = new AnnouncementBox(owner->Handle());
-#endif
 }
 
 void Announcer::say(const QString &sentence)
@@ -51,14 +45,8 @@ void Announcer::flush()
         return;
     const QString text = std::exchange(m_pending, QString());
     // Nothing to say it to while the window is not on screen.
-    if (m_owner->Handle()->isVisible()) {
-#ifdef Q_OS_WIN
-        raiseUiaNotification(m_owner->Handle()->window()->winId(), text);
-#else
-        if (m_box)
-            m_box->announce(text);
-#endif
-    }
+    if (m_owner->Handle()->isVisible())
+        speak(m_owner->Handle(), text);
     if (onSpoken)
         onSpoken(text);
 }

@@ -39,5 +39,4 @@ public:
 private:
     TForm *m_owner;
     QString m_pending;
-    AnnouncementBox *m_box = nullptr;
 };

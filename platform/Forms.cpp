@@ -56,6 +56,7 @@ TForm::TForm(TDesign design)
     design(m_widget.get());
     pointSizesToPixels(m_widget.get());
     setObjectName(m_widget->objectName());
+    exposeToScreenReaders(m_widget.get());
     m_widget->installEventFilter(this);
 }
 

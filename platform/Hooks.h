@@ -3,6 +3,9 @@
 
 #include <QtCore/qnamespace.h>
 
+class QString;
+class QWidget;
+
 // What differs between the systems we ship to, each system's in a file of
 // its own: LinuxHooks.cpp, WindowsHooks.cpp, and for the browser
 // WebPage.cpp and WebBeep.cpp. Only the build chooses among them.
@@ -18,3 +21,10 @@ void systemBeep();
 
 // Whether the error box runs an event loop of its own until it is closed.
 bool errorBoxRunsOwnLoop();
+
+// Once the window is built: what screen readers need of it beyond Qt's own
+// bridge (the browser's Qt has none).
+void exposeToScreenReaders(QWidget *window);
+
+// Says a sentence to the screen reader, leaving the focus where it is.
+void speak(QWidget *window, const QString &sentence);

@@ -2,6 +2,8 @@
 // Linux: Qt as it comes.
 #include "Hooks.h"
 
+#include "Announcement.h"
+
 #include <QApplication>
 
 void prepareSystem()
@@ -21,4 +23,17 @@ void systemBeep()
 bool errorBoxRunsOwnLoop()
 {
     return true;
+}
+
+// The box Orca hears, made before the window is first shown so that it is
+// in the tree Orca reads from the start.
+void exposeToScreenReaders(QWidget *window)
+{
+    new AnnouncementBox(window);
+}
+
+void speak(QWidget *window, const QString &sentence)
+{
+    if (auto *box = window->findChild<AnnouncementBox *>(QString(), Qt::FindDirectChildrenOnly))
+        box->announce(sentence);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TEdit.h"
 
+#include "Accessibility.h"
 #include "Forms.h"
 #include "QuietCursor.h"
 
@@ -61,12 +62,7 @@ void TEdit::SetFocus()
 
 void TEdit::SetDescription(const QString &value)
 {
-#if QT_CONFIG(accessibility)
-    if (Handle()->accessibleDescription() != value)
-        Handle()->setAccessibleDescription(value);
-#else
-    Q_UNUSED(value);
-#endif
+    setScreenReaderDescription(Handle(), value);
 }
 
 bool TEdit::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TPanel.h"
 
+#include "Accessibility.h"
+
 #include <QFrame>
 
 TPanel::TPanel(TForm *owner, const char *name)
@@ -25,9 +27,6 @@ void TPanel::SetColor(TColor value)
     QPalette palette = frame->palette();
     palette.setColor(QPalette::Window, toQColor(value));
     frame->setPalette(palette);
-    // The colour alone says nothing to a screen reader. (Qt in the browser is
-    // built without accessibility: it has no screen-reader bridge there.)
-#if QT_CONFIG(accessibility)
-    frame->setAccessibleDescription(value == clBtnFace ? QStringLiteral("погашен") : QStringLiteral("горит"));
-#endif
+    // The colour alone says nothing to a screen reader.
+    setScreenReaderDescription(frame, value == clBtnFace ? QStringLiteral("погашен") : QStringLiteral("горит"));
 }

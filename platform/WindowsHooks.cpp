@@ -2,7 +2,10 @@
 // Windows, and Windows programs under Wine.
 #include "Hooks.h"
 
+#include "UiaNotification.h"
+
 #include <QApplication>
+#include <QWidget>
 
 #include <windows.h>
 
@@ -42,4 +45,14 @@ void systemBeep()
 bool errorBoxRunsOwnLoop()
 {
     return true;
+}
+
+// Qt's UI Automation bridge serves everything but announcements.
+void exposeToScreenReaders(QWidget *)
+{
+}
+
+void speak(QWidget *window, const QString &sentence)
+{
+    raiseUiaNotification(window->window()->winId(), sentence);
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "U_main.h"
 
+#include "Accessibility.h"
 #include "DrillState.h"
+#include "ScreenReaderNames.h"
 #include "Sentences.h"
 #include "SysUtils.h"
 // The generated code names its parameter after the form, as our global is named.
@@ -19,6 +21,7 @@ namespace {
 void design(QWidget *form)
 {
     Ui::TForm1().setupUi(form);
+    nameForScreenReaders(form);
 }
 
 struct ScoreLabels
@@ -49,6 +52,13 @@ constexpr std::array<ScoreLabels, columnCount> scoreLabels{{
     {&TForm1::Lb_Yes19, &TForm1::Lb_no19},
 }};
 
+// The score board's column headers, columns 2..19 in order.
+constexpr std::array<TLabel TForm1::*, columnCount> columnHeaders{
+    &TForm1::Label5, &TForm1::Label6, &TForm1::Label7, &TForm1::Label8, &TForm1::Label9, &TForm1::Label10,
+    &TForm1::Label11, &TForm1::Label12, &TForm1::Label18, &TForm1::Label19, &TForm1::Label20, &TForm1::Label21,
+    &TForm1::Label22, &TForm1::Label23, &TForm1::Label24, &TForm1::Label25, &TForm1::Label26, &TForm1::Label27,
+};
+
 // Binds a handler of the form to an event.
 template<class... Args>
 auto handler(TForm1 *form, void (TForm1::*method)(TObject *, Args...))
@@ -62,6 +72,7 @@ TForm1::TForm1()
     : TForm(design)
 {
     AlignBottom(&Label28);
+    describeScoreBoard();
 
     OnCreate = handler(this, &TForm1::FormCreate);
     BitBtn2.OnClick = handler(this, &TForm1::BitBtn2Click);
@@ -75,6 +86,22 @@ TForm1::TForm1()
     bb_Stop.OnClick = handler(this, &TForm1::bb_StopClick);
     Edit_Check.OnKeyPress = handler(this, &TForm1::Edit_CheckKeyPress);
     Timer1.OnTimer = handler(this, &TForm1::Timer1Timer);
+}
+
+// A screen reader that reads tables tells each count with its row and
+// column.
+void TForm1::describeScoreBoard()
+{
+    std::vector<QWidget *> headers{nullptr}, yes{Label1.Handle()}, no{Label3.Handle()};
+    for (int32_t column = firstColumn; column < firstColumn + columnCount; ++column) {
+        headers.push_back((this->*columnHeaders.at(size_t(column - firstColumn))).Handle());
+        yes.push_back(yesLabel(column).Handle());
+        no.push_back(noLabel(column).Handle());
+    }
+    headers.push_back(Label16.Handle());
+    yes.push_back(LB_Yes_Sum.Handle());
+    no.push_back(LB_No_Sum.Handle());
+    describeTable({headers, yes, no});
 }
 
 TLabel &TForm1::yesLabel(int32_t column)

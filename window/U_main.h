@@ -144,6 +144,9 @@ private:
     void Next_Question(int32_t lower, int32_t upper, int mode); // draws and shows a question
     void Stop_Test();                          // ends a test, unlocks the settings
 
+    // Tells the screen-reader bridge that the score labels are a table.
+    void describeScoreBoard();
+
     // The question on screen in words, and the answer field's description
     // (the question and the score) brought up to date.
     QString spokenQuestion() const;

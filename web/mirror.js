@@ -1,0 +1,376 @@
+// The window for screen readers. The program draws its window on a canvas,
+// which says nothing to a screen reader; this keeps a copy of the window in
+// plain HTML over it, unseen and letting taps and clicks through: each
+// control as the element screen readers know, named, in tab order, where
+// it is drawn. The program sends what its window holds after every change
+// (update) and what to say (say); the focus is kept on the element of the
+// program's focused control, and keys typed there go on to the program
+// as they would reach the canvas.
+"use strict";
+(function () {
+  const page = window.zarvendiPage;
+  const root = document.getElementById("mirror");
+  const spoken = document.getElementById("spoken");
+  const screenElement = document.getElementById("screen");
+  const keypad = document.getElementById("keypad");
+  const elements = new Map();
+  let focusId = null;
+  let dialog = null;
+
+  function canvas() {
+    return screenElement.querySelector("canvas");
+  }
+
+  function program() {
+    return page.qt;
+  }
+
+  function place(element, rect) {
+    const s = page.scale;
+    element.style.left = rect[0] * s + "px";
+    element.style.top = rect[1] * s + "px";
+    element.style.width = rect[2] * s + "px";
+    element.style.height = rect[3] * s + "px";
+  }
+
+  function setAttr(element, name, value) {
+    if (value === null || value === undefined || value === false) {
+      if (element.hasAttribute(name))
+        element.removeAttribute(name);
+    } else if (element.getAttribute(name) !== String(value)) {
+      element.setAttribute(name, value);
+    }
+  }
+
+  function setText(element, text) {
+    if (element.textContent !== text)
+      element.textContent = text;
+  }
+
+  // A description is read from a hidden element the control points to.
+  function describe(element, id, text) {
+    let note = document.getElementById("mirror-note-" + id);
+    if (!text) {
+      if (note)
+        note.remove();
+      setAttr(element, "aria-describedby", null);
+      return;
+    }
+    if (!note) {
+      note = document.createElement("span");
+      note.id = "mirror-note-" + id;
+      note.hidden = true;
+      root.appendChild(note);
+    }
+    setText(note, text);
+    setAttr(element, "aria-describedby", note.id);
+  }
+
+  function make(node) {
+    let element;
+    switch (node.role) {
+    case "edit":
+      element = document.createElement("input");
+      element.type = "text";
+      // Like the canvas: no system keyboard over the window.
+      element.setAttribute("inputmode", "none");
+      element.autocomplete = "off";
+      element.spellcheck = false;
+      break;
+    case "group":
+      element = document.createElement("div");
+      element.setAttribute("role", "radiogroup");
+      break;
+    case "table":
+      element = document.createElement("table");
+      break;
+    default:
+      element = document.createElement("div");
+      const roles = { button: "button", check: "checkbox", radio: "radio", timer: "timer", panel: "img" };
+      if (roles[node.role])
+        element.setAttribute("role", roles[node.role]);
+    }
+    if (["edit", "button", "check", "radio"].includes(node.role))
+      element.tabIndex = -1;
+    element.dataset.id = node.id;
+    element.dataset.role = node.role;
+    return element;
+  }
+
+  function element(node) {
+    let e = elements.get(node.id);
+    if (!e || e.dataset.role !== node.role) {
+      e = make(node);
+      elements.set(node.id, e);
+    }
+    return e;
+  }
+
+  function fill(e, node) {
+    switch (node.role) {
+    case "edit":
+      setAttr(e, "aria-label", node.name);
+      e.shown = node.value;
+      if (e.value !== node.value)
+        e.value = node.value;
+      if (document.activeElement === e && node.selection
+          && (e.selectionStart !== node.selection[0] || e.selectionEnd !== node.selection[1]))
+        e.setSelectionRange(node.selection[0], node.selection[1]);
+      break;
+    case "check":
+    case "radio":
+      setText(e, node.name);
+      setAttr(e, "aria-checked", node.checked ? "true" : "false");
+      break;
+    case "button":
+      setText(e, node.name);
+      break;
+    case "group":
+      setAttr(e, "aria-label", node.name);
+      node.items.forEach(function (item, i) {
+        const radio = element(item);
+        fill(radio, item);
+        place(radio, [item.rect[0] - node.rect[0], item.rect[1] - node.rect[1], item.rect[2], item.rect[3]]);
+        if (e.children[i] !== radio)
+          e.insertBefore(radio, e.children[i] || null);
+      });
+      break;
+    case "timer":
+      setAttr(e, "aria-label", node.name);
+      setText(e, node.value + " из " + node.max);
+      break;
+    case "panel":
+      setAttr(e, "aria-label", node.name);
+      break;
+    case "table":
+      fillTable(e, node.rows);
+      break;
+    default:
+      setText(e, node.value || node.name);
+    }
+    if (node.role !== "table") {
+      describe(e, node.id, node.description);
+      setAttr(e, "aria-disabled", node.disabled ? "true" : null);
+      e.hidden = !!node.hidden;
+      if (node.role !== "radio")
+        place(e, node.rect);
+    }
+  }
+
+  // The first row holds the column headers, each row after it starts with
+  // its own header.
+  function fillTable(table, rows) {
+    while (table.rows.length > rows.length)
+      table.deleteRow(-1);
+    let left = Infinity, top = Infinity, right = 0, bottom = 0;
+    rows.forEach(function (cells, r) {
+      const row = table.rows[r] || table.insertRow();
+      while (row.cells.length > cells.length)
+        row.deleteCell(-1);
+      cells.forEach(function (cell, c) {
+        const header = !!cell && (r === 0 || c === 0);
+        let td = row.cells[c];
+        if (!td || td.tagName !== (header ? "TH" : "TD")) {
+          const fresh = document.createElement(header ? "th" : "td");
+          if (header && cell)
+            fresh.scope = r === 0 ? "col" : "row";
+          if (td)
+            td.replaceWith(fresh);
+          else
+            row.appendChild(fresh);
+          td = fresh;
+        }
+        setText(td, cell ? cell.value : "");
+        if (cell) {
+          left = Math.min(left, cell.rect[0]);
+          top = Math.min(top, cell.rect[1]);
+          right = Math.max(right, cell.rect[0] + cell.rect[2]);
+          bottom = Math.max(bottom, cell.rect[1] + cell.rect[3]);
+        }
+      });
+    });
+    if (right > 0)
+      place(table, [left, top, right - left, bottom - top]);
+  }
+
+  // The error box: an alert dialog, named by its title, told by its text;
+  // the rest of the window cannot be reached while it is open.
+  function showBox(box) {
+    if (!box) {
+      if (dialog) {
+        dialog.remove();
+        dialog = null;
+      }
+        for (const e of elements.values())
+        e.inert = false;
+      return;
+    }
+    if (!dialog) {
+      dialog = document.createElement("div");
+      dialog.setAttribute("role", "alertdialog");
+      dialog.setAttribute("aria-modal", "true");
+      dialog.innerHTML = '<div id="mirror-box-title"></div><div id="mirror-box-text"></div>'
+        + '<div role="button" tabindex="-1" data-id="box/ok" data-role="button"></div>';
+      dialog.setAttribute("aria-labelledby", "mirror-box-title");
+      dialog.setAttribute("aria-describedby", "mirror-box-text");
+      root.appendChild(dialog);
+    }
+    setText(dialog.querySelector("#mirror-box-title"), box.title);
+    setText(dialog.querySelector("#mirror-box-text"), box.text);
+    const ok = dialog.querySelector("[data-id='box/ok']");
+    setText(ok, box.ok || "OK");
+    place(dialog, box.rect);
+    if (box.okRect) {
+      ok.style.position = "absolute";
+      place(ok, [box.okRect[0] - box.rect[0], box.okRect[1] - box.rect[1], box.okRect[2], box.okRect[3]]);
+    }
+    // The keypad stays: its Enter closes the box, as the keyboard's does.
+    for (const e of elements.values())
+      e.inert = true;
+  }
+
+  function focusElement() {
+    if (focusId === "box/ok" && dialog)
+      return dialog.querySelector("[data-id='box/ok']");
+    return focusId ? elements.get(focusId) : null;
+  }
+
+  // The element of the program's focused control has the page's focus.
+  function keepFocus() {
+    const e = focusElement();
+    if (e && document.activeElement !== e && !e.hidden)
+      e.focus({ preventScroll: true });
+  }
+
+  function update(json) {
+    const state = JSON.parse(json);
+    const order = [];
+    for (const node of state.nodes) {
+      const e = element(node);
+      fill(e, node);
+      order.push(e);
+    }
+    // Tab order, then the rest as read: the order screen readers browse in.
+    order.forEach(function (e, i) {
+      if (root.children[i] !== e)
+        root.insertBefore(e, root.children[i] || null);
+    });
+    showBox(state.box);
+    focusId = state.focus || null;
+    keepFocus();
+  }
+
+  // One new element per sentence: a region whose text is replaced, or
+  // given the same text again, is not read again by every browser.
+  function say(text) {
+    const p = document.createElement("p");
+    p.textContent = text;
+    spoken.appendChild(p);
+    while (spoken.children.length > 3)
+      spoken.firstElementChild.remove();
+  }
+
+  // --- from the screen reader to the program ---------------------------------
+
+  function idOf(target) {
+    const e = target && target.closest && target.closest("[data-id]");
+    return e && (root.contains(e)) ? e.dataset.id : null;
+  }
+
+  function send(type, key, code) {
+    const c = canvas();
+    if (!c)
+      return false;
+    return !c.dispatchEvent(new KeyboardEvent(type, { key: key, code: code, bubbles: true, cancelable: true }));
+  }
+
+  // Keys typed where the page's focus is go to the program, which decides
+  // what they do. The browser edits none of the copy's fields itself (Qt
+  // leaves Enter to the window, so the field would take it as well); it
+  // keeps its own shortcuts, with Ctrl, Alt or Meta or on F-keys, where
+  // the program leaves them alone (a paste comes back as input, below).
+  function forward(event) {
+    const target = event.target;
+    if (target === canvas() || keypad.contains(target))
+      return;
+    if (event.isComposing || event.keyCode === 229 || event.key === "Unidentified" || event.key === "Process")
+      return;
+    const c = canvas();
+    if (!c)
+      return;
+    const copy = new KeyboardEvent(event.type, {
+      key: event.key, code: event.code, location: event.location, repeat: event.repeat,
+      ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
+      bubbles: true, cancelable: true
+    });
+    const taken = !c.dispatchEvent(copy);
+    const browsers = event.ctrlKey || event.altKey || event.metaKey || /^F[0-9]+$/.test(event.key);
+    if (taken || !browsers)
+      event.preventDefault();
+  }
+  document.addEventListener("keydown", forward, true);
+  document.addEventListener("keyup", forward, true);
+
+  // Text that comes with no key of its own (soft keyboards, braille
+  // displays, input methods, a paste) is typed into the program as keys.
+  root.addEventListener("beforeinput", function (event) {
+    // A composition's text comes whole at its end.
+    if (event.inputType === "insertCompositionText")
+      return;
+    event.preventDefault();
+    const keys = { deleteContentBackward: "Backspace", deleteContentForward: "Delete",
+                   insertLineBreak: "Enter", insertParagraph: "Enter" };
+    const key = keys[event.inputType];
+    if (key) {
+      send("keydown", key, key);
+      send("keyup", key, key);
+      return;
+    }
+    const text = event.data || (event.dataTransfer && event.dataTransfer.getData("text/plain")) || "";
+    for (const ch of text) {
+      const code = /^[0-9]$/.test(ch) ? "Digit" + ch : "";
+      send("keydown", ch, code);
+      send("keyup", ch, code);
+    }
+  });
+  // What the browser wrote anyway (an input method's composition) is put
+  // back: the program's text is the one shown.
+  root.addEventListener("compositionend", function (event) {
+    for (const ch of event.data || "") {
+      send("keydown", ch, "");
+      send("keyup", ch, "");
+    }
+  });
+  root.addEventListener("input", function (event) {
+    if (event.target.shown !== undefined)
+      event.target.value = event.target.shown;
+  });
+
+  root.addEventListener("focusin", function (event) {
+    const id = idOf(event.target);
+    if (id && id !== focusId && program())
+      program().zarvendiFocus(id);
+  });
+
+  // Clicks come only from screen readers: the mirror lets the pointer's
+  // through to the canvas.
+  root.addEventListener("click", function (event) {
+    const id = idOf(event.target);
+    if (!id || !program())
+      return;
+    const e = event.target.closest("[data-id]");
+    if (["button", "check", "radio"].includes(e.dataset.role)) {
+      event.preventDefault();
+      program().zarvendiClick(id);
+    }
+  });
+
+  // A click or tap on the window gives the keyboard back to the program,
+  // whatever had it before (the address bar, another tab, a key of the
+  // keypad): the focus goes to the element of the control it focused.
+  screenElement.addEventListener("pointerdown", function () {
+    setTimeout(keepFocus, 0);
+  }, true);
+
+  page.mirror = { update: update, say: say, keepFocus: keepFocus };
+})();

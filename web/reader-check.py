@@ -1,0 +1,336 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Checks the page as a screen reader gets it in headless Chromium: its
+accessibility tree over the DevTools protocol (roles, names, states, the
+focus, the live region), driven by the keyboard alone.
+
+    reader-check.py DIST [--shots FOLDER]
+
+One line per check, then "N passed, N failed"; exit code 1 when any check
+fails. The browser's log goes to FOLDER (build-web-check/ unless given)."""
+
+import argparse
+import os
+import re
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+from browser import Abort, ChromiumScreen, Device, Failure, give_up_after  # noqa: E402
+from window import LOAD_TIMEOUT, TOP  # noqa: E402
+
+browser.import_websocket()
+
+RUN_TIMEOUT = 300
+
+# The controls in tab order, as a screen reader names them.
+CONTROLS = [
+    ('textbox', 'Ответ'), ('button', 'Проверка'), ('textbox', 'от'), ('checkbox', 'Включить проверку'),
+    ('textbox', 'до'), ('radiogroup', 'Уровень сложности'), ('button', 'Сброс'), ('button', 'СТАРТ'),
+    ('button', 'СТОП'), ('textbox', 'Ограничение'), ('radiogroup', 'Действие'),
+]
+COLUMN_HEADERS = ['2', '3', '4', '5', '6', '7', '8', '9', '10', '20', '30', '40', '50', '60', '70', '80', '90',
+                  '100', 'Итого']
+QUESTION = re.compile(r'^(\d+) (умножить|разделить) на (\d+)\. Правильных ответов: (\d+)\. Неправильных ответов: (\d+)\.$')
+
+KEYS = {'Tab': 9, 'Enter': 13, 'Escape': 27, 'Backspace': 8, ' ': 32, 'ArrowLeft': 37, 'ArrowRight': 39,
+        'ArrowUp': 38, 'ArrowDown': 40, 'Delete': 46}
+
+
+class Reader:
+    """What the page tells a screen reader, and keys pressed as a blind
+    learner presses them."""
+
+    def __init__(self, page):
+        self.page = page
+
+    def nodes(self):
+        nodes = self.page.call('Accessibility.getFullAXTree')['nodes']
+        return {n['nodeId']: n for n in nodes}
+
+    @staticmethod
+    def value(node, field):
+        return node.get(field, {}).get('value')
+
+    @staticmethod
+    def prop(node, name):
+        for p in node.get('properties', []):
+            if p['name'] == name:
+                return p['value'].get('value')
+        return None
+
+    def shown(self):
+        """The tree as read: unignored nodes in document order."""
+        nodes = self.nodes()
+        root = next(n for n in nodes.values() if 'parentId' not in n)
+        out = []
+
+        def walk(node):
+            if not node.get('ignored'):
+                out.append(node)
+            for child in node.get('childIds', []):
+                if child in nodes:
+                    walk(nodes[child])
+        walk(root)
+        return out
+
+    def controls(self):
+        roles = {r for r, _ in CONTROLS}
+        return [(self.value(n, 'role'), self.value(n, 'name')) for n in self.shown()
+                if self.value(n, 'role') in roles]
+
+    def focused(self):
+        hits = [n for n in self.shown() if self.prop(n, 'focused') and self.value(n, 'role') != 'RootWebArea']
+        if len(hits) != 1:
+            raise Failure(f'{len(hits)} focused nodes in the tree')
+        n = hits[0]
+        return self.value(n, 'role'), self.value(n, 'name')
+
+    def find(self, role, name):
+        for n in self.shown():
+            if self.value(n, 'role') == role and self.value(n, 'name') == name:
+                return n
+        raise Failure(f'no {role} «{name}» in the tree')
+
+    def spoken(self):
+        """The texts of the live region's messages, oldest first."""
+        shown = self.shown()
+        regions = [n for n in shown if self.prop(n, 'live') == 'polite' and self.value(n, 'role') != 'StaticText'
+                   and not self.prop(n, 'atomic') and n.get('childIds')]
+        if not regions:
+            return []
+        nodes = self.nodes()
+        region = regions[0]
+        texts = []
+        for child in region.get('childIds', []):
+            c = nodes.get(child)
+            if c and not c.get('ignored'):
+                texts.append(self.value(c, 'name') or self.text(c, nodes))
+        return texts
+
+    def text(self, node, nodes):
+        parts = []
+        for child in node.get('childIds', []):
+            c = nodes.get(child)
+            if c and self.value(c, 'role') == 'StaticText':
+                parts.append(self.value(c, 'name') or '')
+        return ''.join(parts)
+
+    def key(self, name, shift=False):
+        code = KEYS.get(name, ord(name.upper()) if len(name) == 1 else 0)
+        dom_code = {' ': 'Space'}.get(name, f'Digit{name}' if name.isdigit() else name)
+        down = {'type': 'keyDown', 'key': name, 'code': dom_code, 'windowsVirtualKeyCode': code,
+                'nativeVirtualKeyCode': code, 'modifiers': 8 if shift else 0}
+        text = {'Enter': '\r', ' ': ' '}.get(name, name if len(name) == 1 else '')
+        if text:
+            down.update(text=text, unmodifiedText=text)
+        self.page.call('Input.dispatchKeyEvent', **down)
+        self.page.call('Input.dispatchKeyEvent', type='keyUp', key=name, code=dom_code, windowsVirtualKeyCode=code,
+                       nativeVirtualKeyCode=code, modifiers=8 if shift else 0)
+
+    def wait(self, what, test, timeout=5):
+        deadline = time.monotonic() + timeout
+        while True:
+            got = test()
+            if got:
+                return got
+            if time.monotonic() > deadline:
+                raise Failure(f'{what}: not so within {timeout} s')
+            time.sleep(0.1)
+
+    def answer_field(self):
+        n = self.find('textbox', 'Ответ')
+        m = QUESTION.match(self.value(n, 'description') or '')
+        if not m:
+            raise Failure(f'the answer field is described as {self.value(n, "description")!r}')
+        a, op, b = int(m.group(1)), m.group(2), int(m.group(3))
+        return (a * b if op == 'умножить' else a // b), int(m.group(4)), int(m.group(5))
+
+
+class Checks:
+    def __init__(self, dist, shots):
+        self.dist, self.shots = dist, shots
+        self.passed = self.failed = 0
+        self.server = self.chromium = self.reader = None
+
+    def run(self, title, check):
+        start = time.monotonic()
+        try:
+            check()
+        except Failure as e:
+            self.failed += 1
+            print(f'FAIL  {title}: {e}', flush=True)
+            return
+        self.passed += 1
+        print(f'ok    {title} ({time.monotonic() - start:.1f} s)', flush=True)
+
+    def load(self):
+        page = self.chromium.page
+        page.events.clear()
+        page.call('Page.navigate', url=self.server.url)
+        page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
+        ChromiumScreen(page, Device('desktop', 1280, 800)).page_scale(LOAD_TIMEOUT)
+        self.reader.wait('the answer field focused', lambda: self.reader.focused() == ('textbox', 'Ответ'))
+
+    def tree(self):
+        r = self.reader
+        if r.controls() != CONTROLS:
+            raise Failure(f'the controls read {r.controls()}')
+        shown = r.shown()
+        if any(r.value(n, 'role') == 'Canvas' for n in shown):
+            raise Failure('the canvas is in the tree')
+        answer, _, _ = r.answer_field()
+        if answer != 4:
+            raise Failure('the answer field does not describe the first question, 2 × 2')
+        headers = [r.value(n, 'name') for n in shown if r.value(n, 'role') == 'columnheader']
+        rows = [r.value(n, 'name') for n in shown if r.value(n, 'role') == 'rowheader']
+        if headers != COLUMN_HEADERS or rows != ['Правильных ответов:', 'Не правильных ответов:']:
+            raise Failure(f'the score board reads columns {headers}, rows {rows}')
+        counts = [r.value(n, 'name') for n in shown if r.value(n, 'role') == 'cell' and r.value(n, 'name')]
+        if counts != ['0'] * 2 * len(COLUMN_HEADERS):
+            raise Failure(f'the score board\'s counts read {counts}')
+        levels = [(r.value(n, 'name'), r.prop(n, 'checked'), r.prop(n, 'disabled')) for n in shown
+                  if r.value(n, 'role') == 'radio'][:4]
+        if levels != [('1', 'false', True), ('2', 'false', True), ('3', 'true', True), ('4', 'false', True)]:
+            raise Failure(f'the levels read {levels}')
+        bar = r.find('timer', 'Время на вопрос')
+        if r.prop(bar, 'live') not in (None, 'off'):
+            raise Failure('the time bar speaks as it moves')
+
+    def tab_order(self):
+        r = self.reader
+        # Switch off: the test's controls are greyed, and Tab passes them.
+        expected = [('button', 'Проверка'), ('textbox', 'от'), ('checkbox', 'Включить проверку'), ('textbox', 'до'),
+                    ('button', 'Сброс'), ('radio', 'Умножение'), ('textbox', 'Ответ')]
+        seen = []
+        for _ in expected:
+            before = r.focused()
+            r.key('Tab')
+            seen.append(r.wait('the focus moved', lambda: r.focused() != before and r.focused()))
+        if seen != expected:
+            raise Failure(f'Tab went {seen}')
+        r.key('Tab', shift=True)
+        back = r.wait('the focus moved back', lambda: r.focused() != ('textbox', 'Ответ') and r.focused())
+        if back != ('radio', 'Умножение'):
+            raise Failure(f'Shift+Tab went to {back}')
+        r.key('Tab')
+        r.wait('the focus back on the answer field', lambda: r.focused() == ('textbox', 'Ответ'))
+
+    def type_answer(self, text):
+        r = self.reader
+        for ch in text:
+            r.key(ch)
+        r.key('Enter')
+
+    def announcements(self):
+        r = self.reader
+        before = r.spoken()
+        answer, right, wrong = r.answer_field()
+        self.type_answer(str(answer))
+        said = r.wait('a right answer announced', lambda: r.spoken() != before and r.spoken())
+        if not said[-1].startswith('Верно. ') or not QUESTION.match(r.value(r.find('textbox', 'Ответ'), 'description')):
+            raise Failure(f'after a right answer the page said {said[-1]!r}')
+        _, right_now, _ = r.answer_field()
+        if right_now != right + 1:
+            raise Failure('the right answer is not in the answer field\'s description')
+        answer, _, _ = r.answer_field()
+        for n in (1, 2):
+            count = len([t for t in r.spoken() if t.startswith('Неверно. ')])
+            self.type_answer(str(answer + 1))
+            said = r.wait(f'wrong answer {n} announced',
+                          lambda: len([t for t in r.spoken() if t.startswith('Неверно. ')]) > count and r.spoken())
+        wrongs = said[-2:]
+        if wrongs[0] != wrongs[1] or not wrongs[0].startswith('Неверно. '):
+            raise Failure(f'the same wrong answer twice was said as {wrongs}')
+
+    def level_by_arrows(self):
+        r = self.reader
+        while r.focused() != ('checkbox', 'Включить проверку'):
+            r.key('Tab')
+            time.sleep(0.1)
+        r.key(' ')
+        r.wait('the switch on', lambda: r.prop(r.find('checkbox', 'Включить проверку'), 'checked') == 'true')
+        r.key('Tab')
+        r.key('Tab')
+        r.wait('the level «3» focused', lambda: r.focused() == ('radio', '3'))
+        r.key('ArrowRight')
+        # Choosing a level sends the learner back to the answer.
+        r.wait('the level «4» chosen, the focus back on the answer field',
+               lambda: r.prop(r.find('radio', '4'), 'checked') == 'true' and r.focused() == ('textbox', 'Ответ'))
+        if r.prop(r.find('radio', '3'), 'checked') != 'false':
+            raise Failure('two levels chosen')
+
+    def error_box(self):
+        r = self.reader
+        self.load()
+        # «до» 1, below «от»: the check refuses the range. A typed 1
+        # completes to 10, and Delete takes the completion back.
+        for _ in range(4):
+            r.key('Tab')
+        r.wait('«до» focused', lambda: r.focused() == ('textbox', 'до'))
+        r.key('1')
+        r.key('Delete')
+        r.wait('«до» reads 1', lambda: r.value(r.find('textbox', 'до'), 'value') == '1')
+        r.key('Tab', shift=True)
+        r.key('Tab', shift=True)
+        r.key('Tab', shift=True)
+        r.key('Tab', shift=True)
+        r.wait('the answer field focused', lambda: r.focused() == ('textbox', 'Ответ'))
+        r.key('Enter')
+        box = r.wait('an alert dialog', lambda: [n for n in r.shown() if r.value(n, 'role') == 'alertdialog'])[0]
+        if r.value(box, 'name') != 'Zarvendi' or not r.prop(box, 'modal'):
+            raise Failure(f'the dialog is {r.value(box, "name")!r}, modal {r.prop(box, "modal")}')
+        if 'Диапазон' not in (r.value(box, 'description') or '') and 'диапазон' not in (r.value(box, 'description') or ''):
+            raise Failure(f'the dialog is described as {r.value(box, "description")!r}')
+        if r.focused() != ('button', 'OK'):
+            raise Failure(f'in the box the focus is on {r.focused()}')
+        if any(r.value(n, 'role') == 'textbox' for n in r.shown()):
+            raise Failure('the window behind the box can be reached')
+        r.key('Enter')
+        r.wait('the box closed, the focus back on the answer field',
+               lambda: not any(r.value(n, 'role') == 'alertdialog' for n in r.shown())
+               and r.focused() == ('textbox', 'Ответ'))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    parser.add_argument('dist')
+    parser.add_argument('--shots', default=os.path.join(TOP, 'build-web-check'))
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    checks = Checks(os.path.abspath(args.dist), args.shots)
+    start = time.monotonic()
+    give_up_after(RUN_TIMEOUT)
+    try:
+        checks.server = browser.Server(checks.dist)
+        checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium-reader.log'))
+        page = checks.chromium.page
+        page.call('Page.enable')
+        page.call('Accessibility.enable')
+        checks.reader = Reader(page)
+        checks.load()
+        for title, check in (
+                ('the controls named in tab order, the board a table, the canvas hidden', checks.tree),
+                ('Tab and Shift+Tab move the focus in tab order', checks.tab_order),
+                ('a right answer and the same wrong answer twice announced', checks.announcements),
+                ('the switch by Space, a level chosen by an arrow key', checks.level_by_arrows),
+                ('the error box: an alert dialog, the focus on OK, then back', checks.error_box)):
+            checks.run(title, check)
+    except (Failure, Abort) as e:
+        print(f'FAIL  {e}', flush=True)
+        checks.failed += 1
+    finally:
+        signal.alarm(0)
+        if checks.chromium:
+            checks.chromium.close()
+        if checks.server:
+            checks.server.stop()
+    print(f'in {time.monotonic() - start:.0f} s')
+    print(f'{checks.passed} passed, {checks.failed} failed')
+    return 1 if checks.failed or not checks.passed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
