@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormFixture.h"
-
+#include "ScreenReaderNames.h"
+// The generated code names its parameter after the form, as our global is named.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "ui_U_main.h"
+#pragma GCC diagnostic pop
 
 #include <QAccessible>
 #include <QTest>
@@ -25,6 +30,7 @@ private Q_SLOTS:
     void boardAndModeChangesAreHeard();
     void aRefusedCheckSaysNothing();
     void announcementsReachTheScreenReader();
+    void theFormsNamesOutliveAQtWithoutAccessibility();
 
 private:
     static QString text(TControl &c, QAccessible::Text t)
@@ -208,6 +214,32 @@ void TestAccessibility::announcementsReachTheScreenReader()
     QCOMPARE(iface->role(), QAccessible::Notification);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Неверно. 2 умножить на 2."));
 #endif
+}
+
+// The browser's Qt drops what uic sets for screen readers; the names made
+// from the form must give every widget the same.
+void TestAccessibility::theFormsNamesOutliveAQtWithoutAccessibility()
+{
+    QWidget fromUic;
+    Ui::TForm1().setupUi(&fromUic);
+    QWidget generated;
+    Ui::TForm1().setupUi(&generated);
+    for (QWidget *w : generated.findChildren<QWidget *>()) {
+        w->setAccessibleName(QString());
+        w->setAccessibleDescription(QString());
+    }
+    nameForScreenReaders(&generated);
+    int named = 0;
+    for (QWidget *w : fromUic.findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        auto *g = generated.findChild<QWidget *>(w->objectName());
+        QVERIFY(g);
+        QCOMPARE(g->accessibleName(), w->accessibleName());
+        QCOMPARE(g->accessibleDescription(), w->accessibleDescription());
+        named += !w->accessibleName().isEmpty() + !w->accessibleDescription().isEmpty();
+    }
+    QVERIFY(named > 0);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Checks the page web/dist.sh left in dist/web/: in headless Chromium at
-# desktop, tablet and phone sizes (web/browser-check.py), then in Firefox and
+# desktop, tablet and phone sizes (web/browser-check.py) and as a screen
+# reader gets it (web/reader-check.py), then in Firefox and
 # WebKit, Safari's engine, as real windows on a virtual screen
 # (web/engines-check.py).
 set -e
@@ -15,6 +16,8 @@ stage "packages"
 # installed.
 /usr/bin/python3 web/browser-check.py dist/web
 stage "browser checks"
+/usr/bin/python3 web/reader-check.py dist/web
+stage "screen-reader checks in Chromium"
 
 need firefox-esr gir1.2-webkit2-4.1 python3-gi xvfb xdotool x11-apps netpbm libgl1-mesa-dri
 stage "packages for Firefox and WebKit"
