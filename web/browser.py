@@ -48,6 +48,18 @@ class Failure(Exception):
     pass
 
 
+def wait_until(what, condition, timeout):
+    """condition()'s first true value within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f'{what}: not within {timeout} s')
+        time.sleep(0.02)
+
+
 class Abort(BaseException):
     """Ends a whole run, past the checks' own handling of failures."""
 

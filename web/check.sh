@@ -19,7 +19,8 @@ stage "browser checks"
 /usr/bin/python3 web/reader-check.py dist/web
 stage "screen-reader checks in Chromium"
 
-need firefox-esr gir1.2-webkit2-4.1 python3-gi xvfb xdotool x11-apps netpbm libgl1-mesa-dri
+need firefox-esr gir1.2-webkit2-4.1 python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-daemon xvfb xdotool x11-apps \
+  netpbm libgl1-mesa-dri
 stage "packages for Firefox and WebKit"
 /usr/bin/python3 web/engines-check.py dist/web
 stage "Firefox and WebKit checks"

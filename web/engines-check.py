@@ -23,6 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import atspi  # noqa: E402
 import browser  # noqa: E402
 import window  # noqa: E402
 from browser import Abort, give_up_after, Failure  # noqa: E402
@@ -58,11 +59,13 @@ class Engine:
 
     name = ''
 
-    def __init__(self, display, url, log_path):
+    def __init__(self, display, url, log_path, session):
         self.home = tempfile.mkdtemp(prefix=f'zarvendi-{self.name}-')
         self.log_path = log_path
         self._log = open(log_path, 'wb')
-        self.proc = subprocess.Popen(self.command(url), env={**os.environ, **self.environment(display)},
+        # On the checks' own accessibility bus, where they read the page
+        # as a screen reader does.
+        self.proc = subprocess.Popen(self.command(url), env=session.environment(self.environment(display)),
                                      stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
                                      start_new_session=True)
 
@@ -146,6 +149,14 @@ class WebKit(Engine):
 
 ENGINES = {'firefox': Firefox, 'webkit': WebKit}
 
+# The controls in tab order as AT-SPI gives them: the level and mode groups
+# are named panels.
+READ_CONTROLS = [
+    ('entry', 'Ответ'), ('push button', 'Проверка'), ('entry', 'от'), ('check box', 'Включить проверку'),
+    ('entry', 'до'), ('panel', 'Уровень сложности'), ('push button', 'Сброс'), ('push button', 'СТАРТ'),
+    ('push button', 'СТОП'), ('entry', 'Ограничение'), ('panel', 'Действие'),
+]
+
 
 # --- the checks ---------------------------------------------------------------------
 
@@ -162,9 +173,11 @@ class EngineChecks(window.Checks):
             self.xvfb = Xvfb(log, SCREEN)
         self.screen = XScreen(self.xvfb.display)
         self.server = browser.Server(self.dist, probe=PROBE)
+        session = atspi.start()
         self.engine = self.kind(self.xvfb.display, self.server.url,
-                                os.path.join(self.shots, f'{self.kind.name}.log'))
+                                os.path.join(self.shots, f'{self.kind.name}.log'), session)
         self.located(START_TIMEOUT + LOAD_TIMEOUT)
+        self.reader = atspi.Page(session, self.server.url)
 
     def close(self):
         for part, end in ((self.engine, 'close'), (self.server, 'stop'), (self.xvfb, 'close')):
@@ -207,6 +220,49 @@ class EngineChecks(window.Checks):
         return None
 
     # the checks themselves
+
+    def read_aloud(self):
+        """What a screen reader finds: the controls named, in tab order, the
+        question in the answer field's description, and the focus where a
+        click puts it."""
+        controls = [(n.role, n.name) for n in self.reader.tree()
+                    if n.role in ('entry', 'push button', 'check box') or (n.role == 'panel' and n.name)]
+        if controls != READ_CONTROLS:
+            raise Failure(f'the controls read {controls}')
+        self.question_heard()
+        self.window.click('ComboBox1')
+        self.reader.wait_for_focus('entry', 'от')
+        self.window.click('ED_Rez')
+        self.reader.wait_for_focus('entry', 'Ответ')
+
+    def question_heard(self):
+        """The answer to the question the answer field's description reads."""
+        description = self.reader.find('entry', 'Ответ').description
+        m = re.match(r'(\d+) (умножить|разделить) на (\d+)\. Правильных ответов: \d+\. Неправильных ответов: \d+\.$',
+                     description)
+        if not m:
+            raise Failure(f'the answer field is described as {description!r}')
+        a, b = int(m.group(1)), int(m.group(3))
+        return a * b if m.group(2) == 'умножить' else a // b
+
+    def heard_after(self, text):
+        """Types an answer and Enter; the sentence the page announced."""
+        since = len(self.reader.announcements())
+        self.retype('ED_Rez', text)
+        self.key('Enter')
+        atspi.wait_until('an announcement', lambda: len(self.reader.announcements()) > since, 10)
+        return self.reader.announcements()[since]
+
+    def answers_heard(self):
+        """A right answer, then the same wrong answer twice: each heard, the
+        second wrong one as well."""
+        said = self.heard_after(str(self.question_heard()))
+        if not said.startswith('Верно. '):
+            raise Failure(f'after a right answer the page said {said!r}')
+        wrong = str(self.question_heard() + 1)
+        said = [self.heard_after(wrong), self.heard_after(wrong)]
+        if said[0] != said[1] or not said[0].startswith('Неверно. '):
+            raise Failure(f'the same wrong answer twice was said as {said}')
 
     def offline(self):
         """A second visit with every request refused: the service worker
@@ -252,6 +308,10 @@ def check_engine(kind, dist, shots, done):
         checks.run('a right answer counted in green', checks.right_answer)
         checks.run('a wrong answer counted in red', checks.wrong_answer)
         checks.run('«от» 2x: one error box, Enter closes it', checks.lower_bound_not_a_number)
+        checks.run('read over AT-SPI: the controls named in tab order, the question described',
+                   checks.read_aloud, on_window=False)
+        checks.run('heard over AT-SPI: a right answer, the same wrong answer twice', checks.answers_heard,
+                   on_window=False)
         checks.run('the page comes again with every request refused', checks.offline)
         # The log says it, whatever was drawn.
         checks.run('a clean console: no uncaught error, no unhandled rejection', checks.console, on_window=False)
@@ -290,6 +350,7 @@ def main():
         aborted = 1
     finally:
         signal.alarm(0)
+        atspi.stop()
     passed = sum(c.passed for c in done)
     failed = sum(c.failed for c in done) + aborted
     print(f'in {time.monotonic() - start:.0f} s; logs in {args.shots}')

@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
-from browser import Abort, ChromiumScreen, Device, Failure, give_up_after  # noqa: E402
+from browser import Abort, ChromiumScreen, Device, Failure, give_up_after, wait_until  # noqa: E402
 from window import LOAD_TIMEOUT, TOP  # noqa: E402
 
 browser.import_websocket()
@@ -131,14 +131,7 @@ class Reader:
                        nativeVirtualKeyCode=code, modifiers=8 if shift else 0)
 
     def wait(self, what, test, timeout=5):
-        deadline = time.monotonic() + timeout
-        while True:
-            got = test()
-            if got:
-                return got
-            if time.monotonic() > deadline:
-                raise Failure(f'{what}: not so within {timeout} s')
-            time.sleep(0.1)
+        return wait_until(what, test, timeout)
 
     def answer_field(self):
         n = self.find('textbox', 'Ответ')
