@@ -64,6 +64,14 @@ public:
 
     QWidget *find(const QString &id) const;
     void update();
+    // Tells the page at once, changed or not: after what a screen reader
+    // asked, the page's focus must follow the program's even where the
+    // program refused the move.
+    void resend()
+    {
+        m_sent.clear();
+        update();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -342,10 +350,10 @@ void focusWidget(const std::string &id)
     if (!Mirror::instance)
         return;
     QWidget *w = Mirror::instance->find(QString::fromStdString(id));
-    if (!w || w->hasFocus() || !w->isEnabled() || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus))
-        return;
     // As the Tab key moves it: a field's text is selected whole.
-    w->setFocus(Qt::TabFocusReason);
+    if (w && !w->hasFocus() && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+        w->setFocus(Qt::TabFocusReason);
+    Mirror::instance->resend();
 }
 
 // A screen reader clicked a control's element: a button, the switch, an item

@@ -211,6 +211,29 @@ class Checks:
         r.key('Tab')
         r.wait('the focus back on the answer field', lambda: r.focused() == ('textbox', 'Ответ'))
 
+    def focus_moved_by_reader(self):
+        """A screen reader moving to a field moves the program's focus there,
+        and keys go on to it; a move the program refuses (a mode not chosen,
+        which Tab skips too) leaves the focus where the program has it."""
+        r = self.reader
+        self.page_focus('до')
+        r.wait('the focus on «до»', lambda: r.focused() == ('textbox', 'до'))
+        r.key('Backspace')
+        r.key('5')
+        r.wait('«до» reads 5', lambda: r.value(r.find('textbox', 'до'), 'value') == '5')
+        self.page_focus('Деление')
+        time.sleep(0.5)
+        if r.focused() != ('textbox', 'до'):
+            raise Failure(f'after a move the program refused the focus is on {r.focused()}')
+        self.page_focus('Ответ')
+        r.wait('the focus back on the answer field', lambda: r.focused() == ('textbox', 'Ответ'))
+
+    def page_focus(self, name):
+        """Moves the page's focus to the element so named, as a screen
+        reader's own keys do."""
+        self.reader.page.evaluate(f"""[...document.querySelectorAll('#mirror [data-id]')]
+            .find(e => (e.getAttribute('aria-label') || e.textContent) === {name!r}).focus(), 0""")
+
     def type_answer(self, text):
         r = self.reader
         for ch in text:
@@ -307,6 +330,7 @@ def main():
         for title, check in (
                 ('the controls named in tab order, the board a table, the canvas hidden', checks.tree),
                 ('Tab and Shift+Tab move the focus in tab order', checks.tab_order),
+                ('a screen reader moving the focus moves the program\'s', checks.focus_moved_by_reader),
                 ('a right answer and the same wrong answer twice announced', checks.announcements),
                 ('the switch by Space, a level chosen by an arrow key', checks.level_by_arrows),
                 ('the error box: an alert dialog, the focus on OK, then back', checks.error_box)):
