@@ -158,13 +158,38 @@
   }
 
   // The first row holds the column headers, each row after it starts with
-  // its own header.
+  // its own header. Columns and rows take the widths and heights of the
+  // labels' places, so each cell lies over its label.
   function fillTable(table, rows) {
+    const lefts = [], tops = [];
+    let right = 0, bottom = 0;
+    rows.forEach(function (cells, r) {
+      cells.forEach(function (cell, c) {
+        if (!cell)
+          return;
+        lefts[c] = Math.min(lefts[c] === undefined ? Infinity : lefts[c], cell.rect[0]);
+        tops[r] = Math.min(tops[r] === undefined ? Infinity : tops[r], cell.rect[1]);
+        right = Math.max(right, cell.rect[0] + cell.rect[2]);
+        bottom = Math.max(bottom, cell.rect[1] + cell.rect[3]);
+      });
+    });
+    const s = page.scale;
+    const span = function (starts, end, i) {
+      return ((i + 1 < starts.length ? starts[i + 1] : end) - starts[i]) * s + "px";
+    };
+    table.style.tableLayout = "fixed";
+    table.style.borderSpacing = "0";
+    let columns = table.querySelector("colgroup");
+    if (!columns)
+      columns = table.appendChild(document.createElement("colgroup"));
+    while (columns.children.length < lefts.length)
+      columns.appendChild(document.createElement("col"));
+    lefts.forEach(function (_, c) { columns.children[c].style.width = span(lefts, right, c); });
     while (table.rows.length > rows.length)
       table.deleteRow(-1);
-    let left = Infinity, top = Infinity, right = 0, bottom = 0;
     rows.forEach(function (cells, r) {
       const row = table.rows[r] || table.insertRow();
+      row.style.height = span(tops, bottom, r);
       while (row.cells.length > cells.length)
         row.deleteCell(-1);
       cells.forEach(function (cell, c) {
@@ -172,7 +197,7 @@
         let td = row.cells[c];
         if (!td || td.tagName !== (header ? "TH" : "TD")) {
           const fresh = document.createElement(header ? "th" : "td");
-          if (header && cell)
+          if (header)
             fresh.scope = r === 0 ? "col" : "row";
           if (td)
             td.replaceWith(fresh);
@@ -181,16 +206,10 @@
           td = fresh;
         }
         setText(td, cell ? cell.value : "");
-        if (cell) {
-          left = Math.min(left, cell.rect[0]);
-          top = Math.min(top, cell.rect[1]);
-          right = Math.max(right, cell.rect[0] + cell.rect[2]);
-          bottom = Math.max(bottom, cell.rect[1] + cell.rect[3]);
-        }
       });
     });
     if (right > 0)
-      place(table, [left, top, right - left, bottom - top]);
+      place(table, [lefts[0], tops[0], right - lefts[0], bottom - tops[0]]);
   }
 
   // The error box: an alert dialog, named by its title, told by its text;
