@@ -350,8 +350,10 @@ void focusWidget(const std::string &id)
     if (!Mirror::instance)
         return;
     QWidget *w = Mirror::instance->find(QString::fromStdString(id));
-    // As the Tab key moves it: a field's text is selected whole.
-    if (w && !w->hasFocus() && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+    // As the Tab key moves it: a field's text is selected whole. A level not
+    // chosen, which Tab passes over, takes it too: a screen reader's browse
+    // mode steps onto it, and a Space there then chooses it, as a click does.
+    if (w && !w->hasFocus() && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus)
         w->setFocus(Qt::TabFocusReason);
     Mirror::instance->resend();
 }

@@ -107,6 +107,15 @@
   }
 
   function fill(e, node) {
+    // The state before the content: Firefox leaves the items of a group
+    // greyed when they are enabled before the group.
+    if (node.role !== "table") {
+      describe(e, node.id, node.description);
+      setAttr(e, "aria-disabled", node.disabled ? "true" : null);
+      e.hidden = !!node.hidden;
+      if (node.role !== "radio")
+        place(e, node.rect);
+    }
     switch (node.role) {
     case "edit":
       setAttr(e, "aria-label", node.name);
@@ -147,13 +156,6 @@
       break;
     default:
       setText(e, node.value || node.name);
-    }
-    if (node.role !== "table") {
-      describe(e, node.id, node.description);
-      setAttr(e, "aria-disabled", node.disabled ? "true" : null);
-      e.hidden = !!node.hidden;
-      if (node.role !== "radio")
-        place(e, node.rect);
     }
   }
 

@@ -213,15 +213,15 @@ class Checks:
 
     def focus_moved_by_reader(self):
         """A screen reader moving to a field moves the program's focus there,
-        and keys go on to it; a move the program refuses (a mode not chosen,
-        which Tab skips too) leaves the focus where the program has it."""
+        and keys go on to it; a move the program refuses (a greyed field)
+        leaves the focus where the program has it."""
         r = self.reader
         self.page_focus('до')
         r.wait('the focus on «до»', lambda: r.focused() == ('textbox', 'до'))
         r.key('Backspace')
         r.key('5')
         r.wait('«до» reads 5', lambda: r.value(r.find('textbox', 'до'), 'value') == '5')
-        self.page_focus('Деление')
+        self.page_focus('Ограничение')
         time.sleep(0.5)
         if r.focused() != ('textbox', 'до'):
             raise Failure(f'after a move the program refused the focus is on {r.focused()}')
@@ -229,9 +229,9 @@ class Checks:
         r.wait('the focus back on the answer field', lambda: r.focused() == ('textbox', 'Ответ'))
 
     def page_focus(self, name):
-        """Moves the page's focus to the element so named, as a screen
+        """Moves the page's focus to the control so named, as a screen
         reader's own keys do."""
-        self.reader.page.evaluate(f"""[...document.querySelectorAll('#mirror [data-id]')]
+        self.reader.page.evaluate(f"""[...document.querySelectorAll('#mirror [tabindex]')]
             .find(e => (e.getAttribute('aria-label') || e.textContent) === {name!r}).focus(), 0""")
 
     def type_answer(self, text):
@@ -277,6 +277,13 @@ class Checks:
                lambda: r.prop(r.find('radio', '4'), 'checked') == 'true' and r.focused() == ('textbox', 'Ответ'))
         if r.prop(r.find('radio', '3'), 'checked') != 'false':
             raise Failure('two levels chosen')
+        # A screen reader's browse mode steps onto a level not chosen, and
+        # activates it there.
+        self.page_focus('2')
+        r.wait('the level «2» focused', lambda: r.focused() == ('radio', '2'))
+        self.reader.page.evaluate("document.activeElement.click(), 0")
+        r.wait('the level «2» chosen by a click, the focus back on the answer field',
+               lambda: r.prop(r.find('radio', '2'), 'checked') == 'true' and r.focused() == ('textbox', 'Ответ'))
 
     def error_box(self):
         r = self.reader
@@ -332,7 +339,7 @@ def main():
                 ('Tab and Shift+Tab move the focus in tab order', checks.tab_order),
                 ('a screen reader moving the focus moves the program\'s', checks.focus_moved_by_reader),
                 ('a right answer and the same wrong answer twice announced', checks.announcements),
-                ('the switch by Space, a level chosen by an arrow key', checks.level_by_arrows),
+                ('the switch by Space, a level chosen by an arrow key, one by a click', checks.level_by_arrows),
                 ('the error box: an alert dialog, the focus on OK, then back', checks.error_box)):
             checks.run(title, check)
     except (Failure, Abort) as e:
