@@ -44,10 +44,18 @@ emscripten::val pageMirror()
     return page["mirror"];
 }
 
-QString plainText(QString text)
+// A button's or a field caption's text as read: a mnemonic's marker is
+// drawn as an underline, not read, and "&&" shows one "&".
+QString plainText(const QString &text)
 {
-    // A mnemonic's marker is drawn as an underline, not read.
-    return text.replace(QLatin1StringView("&&"), QLatin1StringView("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
 }
 
 // Tells the page about the window after every change Qt draws or shows.
@@ -163,20 +171,18 @@ QJsonObject Mirror::describe(QWidget *w, const std::map<QWidget *, QLabel *> &bu
         if (auto it = buddies.find(w); it != buddies.end())
             name = plainText(it->second->text());
     }
-    if (auto *box = qobject_cast<QComboBox *>(w)) {
-        node[u"role"] = QStringLiteral("edit");
-        if (QLineEdit *edit = box->lineEdit()) {
-            node[u"value"] = edit->text();
-            node[u"selection"] = QJsonArray{edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition(),
-                                            edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition()};
-        } else {
-            node[u"value"] = box->currentText();
-        }
-    } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+    // A range box is read as the field it is typed into.
+    auto *box = qobject_cast<QComboBox *>(w);
+    if (auto *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(w)) {
         node[u"role"] = QStringLiteral("edit");
         node[u"value"] = edit->text();
-        node[u"selection"] = QJsonArray{edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition(),
-                                        edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition()};
+        // The caret as a selection of none, so a screen reader follows it.
+        const bool selected = edit->hasSelectedText();
+        node[u"selection"] = QJsonArray{selected ? edit->selectionStart() : edit->cursorPosition(),
+                                        selected ? edit->selectionEnd() : edit->cursorPosition()};
+    } else if (box) {
+        node[u"role"] = QStringLiteral("edit");
+        node[u"value"] = box->currentText();
     } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
         node[u"role"] = QStringLiteral("radio");
         node[u"checked"] = radio->isChecked();
@@ -205,7 +211,7 @@ QJsonObject Mirror::describe(QWidget *w, const std::map<QWidget *, QLabel *> &bu
         node[u"max"] = bar->maximum() - bar->minimum();
     } else if (auto *label = qobject_cast<QLabel *>(w)) {
         node[u"role"] = QStringLiteral("text");
-        node[u"value"] = plainText(label->text());
+        node[u"value"] = label->text();
     } else {
         node[u"role"] = QStringLiteral("panel");
     }
