@@ -19,147 +19,23 @@ hear, never for a fixed time. Exit 0 when every step was heard.
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orca_session import Session, activate, keys, tally, typed  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else sys.exit(__doc__)
 LEVEL = int(sys.argv[3]) if len(sys.argv) > 3 else 2
-WORK = tempfile.mkdtemp(prefix="zarvendi-orca-")
-SPOKEN_FILE = os.path.join(WORK, "spoken.txt")
-ORCA_LOG = os.path.join(WORK, "orca.log")
-processes = []
-
-
-def start(argv, env, name, pass_fds=()):
-    log = open(os.path.join(WORK, name + ".log"), "w")
-    p = subprocess.Popen(argv, env=env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True,
-                         pass_fds=pass_fds)
-    processes.append(p)
-    return p
-
-
-def started_with_answer(argv, env, name):
-    """Starts a server that writes one line on a descriptor (its display,
-    its address) once it is ready, and returns that line."""
-    read, write = os.pipe()
-    start([a.replace("FD", str(write)) for a in argv], env, name, pass_fds=(write,))
-    os.close(write)
-    with os.fdopen(read) as f:
-        return f.readline().strip()
-
-
-def stop_all():
-    for p in reversed(processes):
-        try:
-            os.killpg(p.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-    for p in processes:
-        try:
-            p.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            os.killpg(p.pid, signal.SIGKILL)
-
-
-def wait_for(what, condition, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.05)
-    raise TimeoutError(what)
-
-
-def private_session():
-    """The environment of a desktop of our own: display, buses, speech."""
-    # Nothing forces accessibility on: the program finds the screen reader
-    # running, as on a learner's desktop.
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND", "GNOME_ACCESSIBILITY", "NO_AT_BRIDGE"))}
-    home = os.path.join(WORK, "home")
-    config = os.path.join(home, ".config")
-    runtime = os.path.join(WORK, "run")
-    os.makedirs(os.path.join(config, "speech-dispatcher", "modules"))
-    os.makedirs(runtime, mode=0o700)
-    env.update(HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime, XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               XDG_DATA_HOME=os.path.join(home, ".local", "share"), LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    # No sound card: ALSA's null device takes the audio, the module writes the text.
-    with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
-        f.write(f'LogDir "{WORK}"\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
-                'AddModule "capture" "sd_generic" "capture.conf"\nDefaultModule capture\n')
-    with open(os.path.join(config, "speech-dispatcher", "modules", "capture.conf"), "w") as f:
-        f.write("GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + SPOKEN_FILE + '"\n'
-                'GenericLanguage "ru" "ru" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n'
-                'AddVoice "ru" "MALE1" "ru"\nAddVoice "en" "MALE1" "en"\n')
-
-    env["DISPLAY"] = ":" + started_with_answer(
-        ["Xvfb", "-displayfd", "FD", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], env, "xvfb")
-    env["DBUS_SESSION_BUS_ADDRESS"] = started_with_answer(
-        ["dbus-daemon", "--session", "--nofork", "--print-address=FD"], env, "dbus")
-    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env, "at-spi")
-    wait_for("the accessibility bus", lambda: subprocess.run(
-        ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus", "--method",
-         "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled", "<true>"],
-        env=env, capture_output=True).returncode == 0, 20)
-    start(["openbox"], env, "openbox")
-    return env
-
-
-class Ear:
-    """What reached the synthesizer, one piece a line, read on from a mark.
-    (Orca's own debug log is written in blocks, too late to wait on.)"""
-
-    def __init__(self):
-        self.heard = []
-        self.mark = 0
-
-    def _read(self):
-        if os.path.exists(SPOKEN_FILE):
-            with open(SPOKEN_FILE, encoding="utf-8", errors="replace") as f:
-                lines = f.read().split("\n")[:-1]
-            self.heard = [line.strip() for line in lines]
-
-    def since_mark(self):
-        self._read()
-        return " ".join(self.heard[self.mark:])
-
-    def expect(self, pattern, timeout=15):
-        """Waits until Orca has said something matching since the last step.
-        The synthesizer gets a long utterance in sentences, so they are
-        read joined."""
-        regex = re.compile(pattern)
-        try:
-            return wait_for(pattern, lambda: regex.search(self.since_mark()), timeout)
-        except TimeoutError:
-            raise AssertionError(f"Orca did not say /{pattern}/; it said {self.since_mark()!r}") from None
-
-    def step(self):
-        self._read()
-        self.mark = len(self.heard)
-
-
-def keys(env, *names):
-    subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "80", *names], env=env, check=True)
-
-
-def typed(env, text):
-    subprocess.run(["xdotool", "type", "--delay", "80", text], env=env, check=True)
+SESSION = Session("zarvendi-orca-")
 
 
 def check(env):
-    ear = Ear()
-    start(["orca", "--replace", "--debug-file", ORCA_LOG], env, "orca")
-    ear.expect(r"Screen reader on", 60)
-    ear.step()
+    ear = SESSION.start_orca(env)
     app_env = dict(env, QT_QPA_PLATFORM="xcb")
-    start([PROGRAM], app_env, "program")
-    window = wait_for("the window", lambda: subprocess.run(
-        ["xdotool", "search", "--name", "Изучение"], env=env, capture_output=True, text=True).stdout.split(), 30)
-    subprocess.run(["xdotool", "windowactivate", "--sync", window[0]], env=env, check=True)
+    SESSION.start([PROGRAM], app_env, "program")
+    activate(env, "the window", ["--name", "Изучение"], 30)
 
     print("the window opens: the question is spoken")
     ear.expect(r"2 умножить на 2")
@@ -179,6 +55,9 @@ def check(env):
 
     print("the score when she asks: Orca's where-am-I reads the answer field's description")
     ear.step()
+    # Past Orca's double-press time (0.5 s): a key soon after the last one
+    # may be taken as a second press of it, and reach the program as well.
+    time.sleep(1)
     keys(env, "KP_Enter")
     ear.expect(rf"{a} умножить на {b}\. Правильных ответов: 1\. Неправильных ответов: 2\.")
 
@@ -251,21 +130,14 @@ def main():
             sys.exit(f"orca-check: {tool} is missing (sh tools/deps.sh installs it)")
     ok = False
     try:
-        check(private_session())
+        check(SESSION.desktop())
         ok = True
     except (AssertionError, TimeoutError, subprocess.CalledProcessError) as e:
         print(f"FAIL: {e}")
     finally:
-        stop_all()
-        transcript = SPOKEN_FILE
-        if len(sys.argv) > 2 and os.path.exists(SPOKEN_FILE):
-            shutil.copy(SPOKEN_FILE, sys.argv[2])
-        if ok:
-            shutil.rmtree(WORK)
-            print("Orca heard the whole drill: 1 passed, 0 failed")
-        else:
-            print(f"what Orca said is in {transcript}; every log is in {WORK}")
-            print("0 passed, 1 failed")
+        SESSION.close(ok, sys.argv[2] if len(sys.argv) > 2 else None)
+        tally(ok, "Orca heard the whole drill",
+              f"what Orca said is in {SESSION.spoken_file}; every log is in {SESSION.work}")
     sys.exit(0 if ok else 1)
 
 

@@ -1,0 +1,212 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the Orca checks (orca-check.py, orca-web-check.py) share: a desktop
+of our own in a throwaway folder (Xvfb, a window manager, a D-Bus session
+with its accessibility bus, speech-dispatcher writing each utterance to a
+file instead of a sound card), Orca with its debug log, what it spoke, and
+keys through xdotool.
+
+A timeout of None leaves a command as long as it takes."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+
+def wait_for(what, condition, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.05)
+    raise TimeoutError(what)
+
+
+class Ear:
+    """What reached the synthesizer, one piece a line, read on from a mark.
+    (Orca's own debug log is written in blocks, too late to wait on.)"""
+
+    def __init__(self, spoken_file):
+        self.spoken_file = spoken_file
+        self.heard = []
+        self.mark = 0
+
+    def _read(self):
+        if os.path.exists(self.spoken_file):
+            with open(self.spoken_file, encoding="utf-8", errors="replace") as f:
+                lines = f.read().split("\n")[:-1]
+            self.heard = [line.strip() for line in lines]
+
+    def since_mark(self):
+        self._read()
+        return " ".join(self.heard[self.mark:])
+
+    def expect(self, pattern, timeout=15):
+        """Waits until Orca has said something matching since the last step.
+        The synthesizer gets a long utterance in sentences, so they are
+        read joined."""
+        regex = re.compile(pattern)
+        try:
+            return wait_for(pattern, lambda: regex.search(self.since_mark()), timeout)
+        except TimeoutError:
+            raise AssertionError(f"Orca did not say /{pattern}/; it said {self.since_mark()!r}") from None
+
+    def quiet(self, quiet_for=1.5, timeout=40):
+        """Waits until Orca has said nothing new for a while."""
+        self._read()
+        seen, since = len(self.heard), time.monotonic()
+        deadline = since + timeout
+        while time.monotonic() - since < quiet_for:
+            if time.monotonic() > deadline:
+                raise TimeoutError("Orca never fell silent")
+            time.sleep(0.1)
+            self._read()
+            if len(self.heard) != seen:
+                seen, since = len(self.heard), time.monotonic()
+
+    def step(self):
+        self._read()
+        self.mark = len(self.heard)
+
+
+class Session:
+    """The throwaway folder, with every log, and the processes started in it.
+    stdin is what they read; in_turn stops them one at a time."""
+
+    def __init__(self, prefix, stdin=None, in_turn=False):
+        self.work = tempfile.mkdtemp(prefix=prefix)
+        self.spoken_file = os.path.join(self.work, "spoken.txt")
+        self.orca_log = os.path.join(self.work, "orca.log")
+        self.stdin = stdin
+        self.in_turn = in_turn
+        self.processes = []
+
+    def start(self, argv, env, name, pass_fds=()):
+        log = open(os.path.join(self.work, name + ".log"), "w")
+        p = subprocess.Popen(argv, env=env, stdin=self.stdin, stdout=log, stderr=subprocess.STDOUT,
+                             start_new_session=True, pass_fds=pass_fds)
+        self.processes.append(p)
+        return p
+
+    def started_with_answer(self, argv, env, name):
+        """Starts a server that writes one line on a descriptor (its display,
+        its address) once it is ready, and returns that line."""
+        read, write = os.pipe()
+        self.start([a.replace("FD", str(write)) for a in argv], env, name, pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as f:
+            return f.readline().strip()
+
+    def desktop(self, hide=(), statuses=("IsEnabled",), timeout=None):
+        """The environment of a desktop of our own: display, buses, speech.
+        hide: more prefixes of variables to leave out; statuses: the
+        accessibility bus's switches turned on; timeout: each gdbus call's."""
+        # Nothing forces accessibility on: a program finds the screen reader
+        # running, as on a learner's desktop.
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND", "GNOME_ACCESSIBILITY", "NO_AT_BRIDGE",
+                                    *hide))}
+        home = os.path.join(self.work, "home")
+        config = os.path.join(home, ".config")
+        runtime = os.path.join(self.work, "run")
+        os.makedirs(os.path.join(config, "speech-dispatcher", "modules"))
+        os.makedirs(runtime, mode=0o700)
+        env.update(HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                   LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # No sound card: ALSA's null device takes the audio, the module writes the text.
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+            f.write(f'LogDir "{self.work}"\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
+                    'AddModule "capture" "sd_generic" "capture.conf"\nDefaultModule capture\n')
+        with open(os.path.join(config, "speech-dispatcher", "modules", "capture.conf"), "w") as f:
+            f.write("GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + self.spoken_file + '"\n'
+                    'GenericLanguage "ru" "ru" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n'
+                    'AddVoice "ru" "MALE1" "ru"\nAddVoice "en" "MALE1" "en"\n')
+
+        env["DISPLAY"] = ":" + self.started_with_answer(
+            ["Xvfb", "-displayfd", "FD", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], env, "xvfb")
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.started_with_answer(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=FD"], env, "dbus")
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env, "at-spi")
+        for status in statuses:
+            wait_for("the accessibility bus", lambda: subprocess.run(
+                ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus", "--method",
+                 "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", status, "<true>"],
+                env=env, capture_output=True, timeout=timeout).returncode == 0, 20)
+        self.start(["openbox"], env, "openbox")
+        return env
+
+    def start_orca(self, env):
+        """Orca, with its debug log, once it has spoken; the ear from then on."""
+        ear = Ear(self.spoken_file)
+        self.start(["orca", "--replace", "--debug-file", self.orca_log], env, "orca")
+        ear.expect(r"Screen reader on", 60)
+        ear.step()
+        return ear
+
+    def stop_all(self):
+        if self.in_turn:
+            # One at a time, the last started first: Orca ends while the buses
+            # it talks to are still there, and so writes out the rest of its log.
+            for p in reversed(self.processes):
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                    p.wait(timeout=5)
+                except ProcessLookupError:
+                    pass
+                except subprocess.TimeoutExpired:
+                    os.killpg(p.pid, signal.SIGKILL)
+                    p.wait()
+            return
+        for p in reversed(self.processes):
+            try:
+                os.killpg(p.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for p in self.processes:
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+
+    def close(self, ok, transcript=None):
+        """Stops everything; what was spoken to transcript, if one is named;
+        the folder kept only for a failure, to be looked into."""
+        self.stop_all()
+        if transcript is not None and os.path.exists(self.spoken_file):
+            shutil.copy(self.spoken_file, transcript)
+        if ok:
+            shutil.rmtree(self.work)
+
+
+def tally(ok, passed, failed):
+    """The run's last lines: what passed, or where to look."""
+    if ok:
+        print(f"{passed}: 1 passed, 0 failed")
+    else:
+        print(failed)
+        print("0 passed, 1 failed")
+
+
+def activate(env, what, search, within, pick=0, timeout=None):
+    """Waits up to within seconds for the window xdotool's search finds and
+    makes it the active one, as Orca follows the active window; a window
+    manager does not always give it to a window that came while it was
+    starting. pick: which of the windows found."""
+    windows = wait_for(what, lambda: subprocess.run(
+        ["xdotool", "search", *search], env=env, capture_output=True, text=True, timeout=timeout).stdout.split(),
+        within)
+    subprocess.run(["xdotool", "windowactivate", "--sync", windows[pick]], env=env, check=True, timeout=timeout)
+
+
+def keys(env, *names, timeout=None):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "80", *names], env=env, check=True,
+                   timeout=timeout)
+
+
+def typed(env, text, delay=80, timeout=None):
+    subprocess.run(["xdotool", "type", "--delay", str(delay), text], env=env, check=True, timeout=timeout)
