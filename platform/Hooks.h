@@ -8,7 +8,8 @@ class QWidget;
 
 // What differs between the systems we ship to, each system's in a file of
 // its own: LinuxHooks.cpp, WindowsHooks.cpp, and for the browser
-// WebPage.cpp and WebBeep.cpp. Only the build chooses among them.
+// WebPage.cpp, WebBeep.cpp and WebMirror.cpp. Only the build chooses among
+// them.
 
 // Before the application object exists.
 void prepareSystem();

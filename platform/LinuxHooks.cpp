@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Linux: Qt as it comes.
+// Linux: Qt as it comes, and a box to speak through to Orca.
 #include "Hooks.h"
 
 #include "Announcement.h"

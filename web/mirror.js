@@ -217,13 +217,14 @@
   // The error box: an alert dialog, named by its title, told by its text;
   // the rest of the window cannot be reached while it is open.
   function showBox(box) {
+    // The keypad stays: its Enter closes the box, as the keyboard's does.
+    for (const e of elements.values())
+      e.inert = !!box;
     if (!box) {
       if (dialog) {
         dialog.remove();
         dialog = null;
       }
-        for (const e of elements.values())
-        e.inert = false;
       return;
     }
     if (!dialog) {
@@ -245,9 +246,6 @@
       ok.style.position = "absolute";
       place(ok, [box.okRect[0] - box.rect[0], box.okRect[1] - box.rect[1], box.okRect[2], box.okRect[3]]);
     }
-    // The keypad stays: its Enter closes the box, as the keyboard's does.
-    for (const e of elements.values())
-      e.inert = true;
   }
 
   function focusElement() {
@@ -271,7 +269,8 @@
       fill(e, node);
       order.push(e);
     }
-    // Tab order, then the rest as read: the order screen readers browse in.
+    // The order the program gave, which screen readers browse in: the
+    // controls in tab order, the rest each after the control read before it.
     order.forEach(function (e, i) {
       if (root.children[i] !== e)
         root.insertBefore(e, root.children[i] || null);
@@ -295,7 +294,7 @@
 
   function idOf(target) {
     const e = target && target.closest && target.closest("[data-id]");
-    return e && (root.contains(e)) ? e.dataset.id : null;
+    return e && root.contains(e) ? e.dataset.id : null;
   }
 
   function send(type, key, code) {
