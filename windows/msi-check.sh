@@ -106,7 +106,16 @@ mkdir -p "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 wineserver -w
 unix() { echo "$WINEPREFIX/drive_c/$(echo "${1#C:\\}" | tr '\\' /)"; }
-reg() { wine reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+# On a busy machine a query now and then reads nothing (seen once in CI, for
+# one value of four): an empty answer is asked again.
+reg() {
+  for _ in 1 2 3; do
+    value=$(wine reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p")
+    [ -z "$value" ] || break
+    wineserver -w
+  done
+  echo "$value"
+}
 entries() { wine reg query "$uninstall" /s /reg:64 2>/dev/null | tr -d '\r' | grep -c '^ *DisplayName *REG_SZ *Zarvendi$' || true; }
 packed() { # a GUID as Windows Installer's registry keys spell it
   echo "$1" | tr -d '{}-' | awk '{
