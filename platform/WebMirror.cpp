@@ -180,6 +180,13 @@ QJsonObject Mirror::describe(QWidget *w, const std::map<QWidget *, QLabel *> &bu
         const bool selected = edit->hasSelectedText();
         node[u"selection"] = QJsonArray{selected ? edit->selectionStart() : edit->cursorPosition(),
                                         selected ? edit->selectionEnd() : edit->cursorPosition()};
+        // The drop-down's items, which the page offers a finger at its size.
+        if (box) {
+            QJsonArray list;
+            for (int i = 0; i < box->count(); ++i)
+                list.append(box->itemText(i));
+            node[u"list"] = list;
+        }
     } else if (box) {
         node[u"role"] = QStringLiteral("edit");
         node[u"value"] = box->currentText();
@@ -202,8 +209,8 @@ QJsonObject Mirror::describe(QWidget *w, const std::map<QWidget *, QLabel *> &bu
         if (name.isEmpty())
             name = group->title();
         QJsonArray items;
-        for (QRadioButton *radio : group->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
-            items.append(describe(radio, buddies));
+        for (QRadioButton *item : group->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
+            items.append(describe(item, buddies));
         node[u"items"] = items;
     } else if (auto *bar = qobject_cast<QProgressBar *>(w)) {
         node[u"role"] = QStringLiteral("timer");
@@ -380,10 +387,32 @@ void clickWidget(const std::string &id)
     button->click();
 }
 
+// An item of a range box's list picked on the page: what a pick from the
+// box's own drop-down does, so the box tells its handler as it does then.
+void chooseItem(const std::string &id, int index)
+{
+    if (!Mirror::instance)
+        return;
+    auto *box = qobject_cast<QComboBox *>(Mirror::instance->find(QString::fromStdString(id)));
+    if (!box || !box->isEnabled() || !box->isVisible() || index < 0 || index >= box->count())
+        return;
+    if (QApplication::activeModalWidget() && box->window() != QApplication::activeModalWidget())
+        return;
+    if (index != box->currentIndex()) {
+        box->setCurrentIndex(index);
+    } else if (QLineEdit *edit = box->lineEdit()) {
+        edit->selectAll();
+        edit->setText(box->itemText(index));
+    }
+    Q_EMIT box->activated(index);
+    Q_EMIT box->textActivated(box->itemText(index));
+}
+
 EMSCRIPTEN_BINDINGS(zarvendi_mirror)
 {
     emscripten::function("zarvendiFocus", &focusWidget);
     emscripten::function("zarvendiClick", &clickWidget);
+    emscripten::function("zarvendiChoose", &chooseItem);
 }
 
 } // namespace

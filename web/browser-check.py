@@ -12,14 +12,13 @@ top of the repository unless given)."""
 
 import argparse
 import os
-import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import window  # noqa: E402
-from browser import Abort, give_up_after, KEYPAD_NAMES, ChromiumScreen, Device, Failure  # noqa: E402
+from browser import ANDROID, IPAD, KEYPAD_NAMES, ChromiumScreen, Device, Failure  # noqa: E402
 from window import (BLINKING, LAYOUT, LOAD_TIMEOUT, RED, TOP, WINDOW_SIZE, changed_box, changed_outside,  # noqa: E402
                     lit, same, score_label)
 
@@ -30,12 +29,6 @@ RUN_TIMEOUT = 600
 
 
 
-# What the page is told by the browsers children's tablets and phones run:
-# Chrome on Android, and Safari on an iPad, which calls itself a Mac.
-ANDROID = ('Mozilla/5.0 (Linux; Android 13; SM-X200) AppleWebKit/537.36 (KHTML, like Gecko) '
-           'Chrome/120.0.0.0 Safari/537.36')
-IPAD = ('Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) '
-        'Version/17.2 Safari/605.1.15')
 DESKTOP = Device('desktop', 1280, 800)
 TABLET_LANDSCAPE = Device('tablet 1024x768', 1024, 768, 2, True, IPAD)
 TABLET_PORTRAIT = Device('tablet 768x1024', 768, 1024, 2, True, ANDROID)
@@ -304,66 +297,56 @@ def main():
         sys.exit(f'error: {browser.CHROMIUM} is missing: apt-get install chromium')
     os.makedirs(args.shots, exist_ok=True)
     checks = Checks(dist, args.shots)
-    start = time.monotonic()
 
-    give_up_after(RUN_TIMEOUT)
-    try:
-        checks.server = browser.Server(dist)
-        checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium.log'))
-        page = checks.chromium.page
-        page.call('Runtime.enable')
-        page.call('Page.enable')
-        checks.agent = page.evaluate('navigator.userAgent')
-        for device, runs in (
-            (Device('desktop 1366x768', 1366, 768), [
-                ('the window whole in the middle of the page', checks.fitted),
-                ('the first question and the window drawn whole', checks.first_question)]),
-            (Device('desktop 1920x1080', 1920, 1080), [
-                ('the window whole in the middle of the page', checks.fitted)]),
-            (TABLET_LANDSCAPE, [
-                ('the window whole beside the keypad; no system keyboard', checks.fitted),
-                ('a right and a wrong answer by taps', checks.answers_by_taps)]),
-            (TABLET_PORTRAIT, [
-                ('the window whole beside the keypad; no system keyboard', checks.fitted),
-                ('the first question and the window drawn whole', checks.first_question),
-                ('a right and a wrong answer by taps', checks.answers_by_taps),
-                ('an unusable range: the box closed by a tap on OK', checks.box_closed_by_tap),
-                ('turned to landscape: the window fitted again, taps land', checks.turned)]),
-            (PHONE_LANDSCAPE, [
-                ('the window whole beside the keypad; no system keyboard', checks.fitted),
-                ('a right and a wrong answer by taps', checks.answers_by_taps)]),
-            (PHONE_PORTRAIT, [
-                ('the window whole beside the keypad; no system keyboard', checks.fitted),
-                ('a right and a wrong answer by taps', checks.answers_by_taps),
-                ('«до» typed on the keypad limits the questions', checks.range_by_keypad),
-                ('a limited test by taps, ended by the keypad\'s Esc', checks.limited_test)]),
-            (DESKTOP, [
-                ('the first question and the window drawn whole', checks.first_question),
-                ('a right answer counted in green', checks.right_answer),
-                ('the keyboard back to the program by a click, after a blur', checks.focus_regained),
-                ('a wrong answer counted in red', checks.wrong_answer),
-                ('an unusable range: one box, OK closes it, the drill goes on', checks.range_error),
-                ('a level-1 timed test times out and counts', checks.timed_test),
-                ('the page loads again with the network off', checks.offline)]),
-        ):
-            checks.label = device.name + ': '
-            checks.first_load(lambda: checks.use(device))
-            for title, check in runs:
-                checks.run(title, check)
-    except (Failure, Abort) as e:
-        print(f'FAIL  {e}', flush=True)
-        checks.failed += 1
-    finally:
-        signal.alarm(0)
-        with open(os.path.join(args.shots, 'console.log'), 'w') as f:
-            f.write('\n'.join(checks.console) + '\n')
-        if checks.chromium:
-            checks.chromium.close()
-        if checks.server:
-            checks.server.stop()
-    print(f'in {time.monotonic() - start:.0f} s; logs in {args.shots}')
-    print(f'{checks.passed} passed, {checks.failed} failed')
-    return 1 if checks.failed or not checks.passed else 0
+    def body():
+        try:
+            checks.server = browser.Server(dist)
+            checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium.log'))
+            page = checks.chromium.page
+            page.call('Runtime.enable')
+            page.call('Page.enable')
+            checks.agent = page.evaluate('navigator.userAgent')
+            for device, runs in (
+                (Device('desktop 1366x768', 1366, 768), [
+                    ('the window whole in the middle of the page', checks.fitted),
+                    ('the first question and the window drawn whole', checks.first_question)]),
+                (Device('desktop 1920x1080', 1920, 1080), [
+                    ('the window whole in the middle of the page', checks.fitted)]),
+                (TABLET_LANDSCAPE, [
+                    ('the window whole beside the keypad; no system keyboard', checks.fitted),
+                    ('a right and a wrong answer by taps', checks.answers_by_taps)]),
+                (TABLET_PORTRAIT, [
+                    ('the window whole beside the keypad; no system keyboard', checks.fitted),
+                    ('the first question and the window drawn whole', checks.first_question),
+                    ('a right and a wrong answer by taps', checks.answers_by_taps),
+                    ('an unusable range: the box closed by a tap on OK', checks.box_closed_by_tap),
+                    ('turned to landscape: the window fitted again, taps land', checks.turned)]),
+                (PHONE_LANDSCAPE, [
+                    ('the window whole beside the keypad; no system keyboard', checks.fitted),
+                    ('a right and a wrong answer by taps', checks.answers_by_taps)]),
+                (PHONE_PORTRAIT, [
+                    ('the window whole beside the keypad; no system keyboard', checks.fitted),
+                    ('a right and a wrong answer by taps', checks.answers_by_taps),
+                    ('«до» typed on the keypad limits the questions', checks.range_by_keypad),
+                    ('a limited test by taps, ended by the keypad\'s Esc', checks.limited_test)]),
+                (DESKTOP, [
+                    ('the first question and the window drawn whole', checks.first_question),
+                    ('a right answer counted in green', checks.right_answer),
+                    ('the keyboard back to the program by a click, after a blur', checks.focus_regained),
+                    ('a wrong answer counted in red', checks.wrong_answer),
+                    ('an unusable range: one box, OK closes it, the drill goes on', checks.range_error),
+                    ('a level-1 timed test times out and counts', checks.timed_test),
+                    ('the page loads again with the network off', checks.offline)]),
+            ):
+                checks.label = device.name + ': '
+                checks.first_load(lambda: checks.use(device))
+                for title, check in runs:
+                    checks.run(title, check)
+        finally:
+            with open(os.path.join(args.shots, 'console.log'), 'w') as f:
+                f.write('\n'.join(checks.console) + '\n')
+
+    return browser.run_checks(checks, body, RUN_TIMEOUT)
 
 
 if __name__ == '__main__':

@@ -170,6 +170,28 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 REPORTS = '/.check/'
 
 
+def run_checks(checks, body, timeout):
+    """A check script's run: body() within timeout seconds, whatever hangs;
+    then checks.chromium and checks.server closed, the closing lines
+    printed and the exit code given (1 when any check failed or none ran)."""
+    start = time.monotonic()
+    give_up_after(timeout)
+    try:
+        body()
+    except (Failure, Abort) as e:
+        print(f'FAIL  {e}', flush=True)
+        checks.failed += 1
+    finally:
+        signal.alarm(0)
+        if checks.chromium:
+            checks.chromium.close()
+        if checks.server:
+            checks.server.stop()
+    print(f'in {time.monotonic() - start:.0f} s')
+    print(f'{checks.passed} passed, {checks.failed} failed')
+    return 1 if checks.failed or not checks.passed else 0
+
+
 class Server:
     """Serves a folder on 127.0.0.1 at a free port. cache is the
     Cache-Control every answer carries; compressed sends the .br/.gz twin
@@ -358,6 +380,14 @@ class Chromium:
 
 
 # --- pixels ---------------------------------------------------------------
+
+# What the page is told by the browsers children's tablets and phones run:
+# Chrome on Android, and Safari on an iPad, which calls itself a Mac.
+ANDROID = ('Mozilla/5.0 (Linux; Android 13; SM-X200) AppleWebKit/537.36 (KHTML, like Gecko) '
+           'Chrome/120.0.0.0 Safari/537.36')
+IPAD = ('Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) '
+        'Version/17.2 Safari/605.1.15')
+
 
 class Device:
     """What the page runs on: viewport in CSS pixels, device pixel ratio,

@@ -278,6 +278,10 @@
     showBox(state.box);
     focusId = state.focus || null;
     keepFocus();
+    // The large buttons of touch screens (touch.js) show the same state.
+    page.state = state;
+    if (page.touch)
+      page.touch.update(state);
   }
 
   // One new element per sentence: a region whose text is replaced, or

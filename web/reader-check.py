@@ -12,13 +12,12 @@ fails. The browser's log goes to FOLDER (build-web-check/ unless given)."""
 import argparse
 import os
 import re
-import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
-from browser import Abort, ChromiumScreen, Device, Failure, give_up_after, wait_until  # noqa: E402
+from browser import ChromiumScreen, Device, Failure, wait_until  # noqa: E402
 from window import LOAD_TIMEOUT, TOP  # noqa: E402
 
 browser.import_websocket()
@@ -324,9 +323,8 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     checks = Checks(os.path.abspath(args.dist), args.shots)
-    start = time.monotonic()
-    give_up_after(RUN_TIMEOUT)
-    try:
+
+    def body():
         checks.server = browser.Server(checks.dist)
         checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium-reader.log'))
         page = checks.chromium.page
@@ -342,18 +340,8 @@ def main():
                 ('the switch by Space, a level chosen by an arrow key, one by a click', checks.level_by_arrows),
                 ('the error box: an alert dialog, the focus on OK, then back', checks.error_box)):
             checks.run(title, check)
-    except (Failure, Abort) as e:
-        print(f'FAIL  {e}', flush=True)
-        checks.failed += 1
-    finally:
-        signal.alarm(0)
-        if checks.chromium:
-            checks.chromium.close()
-        if checks.server:
-            checks.server.stop()
-    print(f'in {time.monotonic() - start:.0f} s')
-    print(f'{checks.passed} passed, {checks.failed} failed')
-    return 1 if checks.failed or not checks.passed else 0
+
+    return browser.run_checks(checks, body, RUN_TIMEOUT)
 
 
 if __name__ == '__main__':

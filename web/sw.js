@@ -3,7 +3,7 @@
 // from the files' contents, so a new build replaces it whole.
 "use strict";
 const STORE = "zarvendi-@VERSION@";
-const FILES = ["./", "index.html", "zarvendi.js", "zarvendi.wasm", "mirror.js", "manifest.webmanifest",
+const FILES = ["./", "index.html", "zarvendi.js", "zarvendi.wasm", "mirror.js", "touch.js", "manifest.webmanifest",
                "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", function (event) {

@@ -1,0 +1,460 @@
+// Large buttons for a child's finger. On a touch screen the window is drawn
+// scaled to fit, and most of its controls shrink below a fingertip. Beside
+// the keypad the page shows each of them again as a button at least 44 CSS
+// pixels a side, named as its control and showing its state: a tap there
+// does what a tap on the control does, through the same bridge a screen
+// reader uses (mirror.js), so the program keeps its own rules, its locks
+// included. A range box's button offers its list too, at the same size.
+"use strict";
+(function () {
+  const page = window.zarvendiPage;
+  const panel = document.getElementById("touch");
+  const DESIGN_WIDTH = 892, DESIGN_HEIGHT = 472;
+  const MARGIN = 8, SPACE = 8, GAP = 6, TARGET = 44, CELL_MAX = 80;
+  // The two large controls as the form draws them: they get a button only
+  // where the window is drawn so small that they fall below a fingertip.
+  const LARGE = { BitBtn1: [426, 89], ED_Rez: [350, 168] };
+
+  // The buttons in reading order: each a control, a group of items or one
+  // place for two controls (СТАРТ lies under СТОП, as on the window).
+  // weight: the share of the room left in its row that it takes.
+  const UNITS = [
+    { ids: ["CheckBox1"], weight: 3 },
+    { group: "RadioGroup1", ids: ["RadioGroup1/0", "RadioGroup1/1", "RadioGroup1/2", "RadioGroup1/3"], weight: 1 },
+    { ids: ["bb_start", "bb_Stop"], weight: 1 },
+    { ids: ["Edit_Check"], weight: 3 },
+    { ids: ["ComboBox1"], weight: 1 },
+    { ids: ["ComboBox2"], weight: 1 },
+    { group: "RG2", ids: ["RG2/0", "RG2/1"], weight: 2 },
+    { ids: ["BitBtn2"], weight: 1 },
+    { ids: ["BitBtn1"], weight: 3, large: true },
+    { ids: ["ED_Rez"], weight: 3, large: true }
+  ];
+
+  const SIGNS = { "RG2/0": "х", "RG2/1": ":" };
+
+  function units(scale) {
+    return UNITS.filter(function (unit) {
+      if (!unit.large)
+        return true;
+      const size = LARGE[unit.ids[0]];
+      return Math.min(size[0], size[1]) * scale < TARGET;
+    });
+  }
+
+  // Lays the units into the rows of free cells in order, a group in one
+  // row unless split; then each row's spare cells go to its units by weight.
+  // Gives null where they do not fit.
+  function pack(list, runs, split) {
+    const pieces = [];
+    for (const unit of list) {
+      if (split && unit.group)
+        unit.ids.forEach(function (id) { pieces.push({ unit: unit, ids: [id], weight: unit.weight }); });
+      else
+        pieces.push({ unit: unit, ids: unit.ids, weight: unit.weight });
+    }
+    let run = 0, used = 0;
+    const rows = runs.map(function () { return []; });
+    for (const piece of pieces) {
+      const need = piece.unit.group ? piece.ids.length : 1;
+      while (run < runs.length && runs[run].length - used < need) {
+        run++;
+        used = 0;
+      }
+      if (run === runs.length)
+        return null;
+      piece.cells = need;
+      rows[run].push(piece);
+      used += need;
+    }
+    rows.forEach(function (row, r) {
+      let spare = runs[r].length - row.reduce(function (n, p) { return n + p.cells; }, 0);
+      while (row.length && spare > 0) {
+        let best = row[0];
+        for (const p of row)
+          if (p.weight / p.cells > best.weight / best.cells)
+            best = p;
+        best.cells++;
+        spare--;
+      }
+      let col = runs[r].col;
+      for (const p of row) {
+        p.row = runs[r].row;
+        p.col = col;
+        col += p.cells;
+      }
+    });
+    return pieces;
+  }
+
+  function better(a, b) {
+    for (let i = 0; i < a.length; i++)
+      if (a[i] !== b[i])
+        return a[i] > b[i];
+    return false;
+  }
+
+  // The cells of a zone: cols x rows, the keypad's 4 x 4 at the lower
+  // right, the buttons in the rows above it and the cells to its left.
+  function grid(zone, list) {
+    let best = null;
+    const maxCols = Math.floor((zone.w + GAP) / (TARGET + GAP));
+    const maxRows = Math.floor((zone.h + GAP) / (TARGET + GAP));
+    for (let cols = 4; cols <= maxCols; cols++) {
+      for (let rows = 4; rows <= maxRows; rows++) {
+        const runs = [];
+        for (let r = 0; r < rows - 4; r++)
+          runs.push({ row: r, col: 0, length: cols });
+        if (cols > 4)
+          for (let r = rows - 4; r < rows; r++)
+            runs.push({ row: r, col: 0, length: cols - 4 });
+        let split = false;
+        let pieces = pack(list, runs, false);
+        if (!pieces) {
+          split = true;
+          pieces = pack(list, runs, true);
+        }
+        if (!pieces)
+          continue;
+        const cw = Math.min(CELL_MAX, (zone.w - (cols - 1) * GAP) / cols);
+        const ch = Math.min(CELL_MAX, (zone.h - (rows - 1) * GAP) / rows);
+        // Larger cells first, groups kept whole, the rows above the keypad
+        // read before the cells beside it, then the fewest cells.
+        const beside = pieces.some(function (p) { return p.row >= rows - 4; });
+        const score = [Math.floor(Math.min(cw, ch)), split ? 0 : 1, beside ? 0 : 1, -cols * rows];
+        if (!best || better(score, best.score))
+          best = { cols: cols, rows: rows, cw: cw, ch: ch, pieces: pieces, score: score };
+      }
+    }
+    return best;
+  }
+
+  // Where the window, the keypad and the buttons go. The window is as
+  // large as it would be beside the keypad alone (scale), where the
+  // buttons fit beside it; smaller where they do not. Below it (portrait,
+  // tablets) or beside it, whichever lets it be larger.
+  let layout = null;
+  function plan(w, h, scale, exact) {
+    let chosen = null;
+    for (const beside of [false, true]) {
+      for (let s = scale; s >= 0.1; s -= 0.005) {
+        const t = exact(s);
+        const ww = Math.round(DESIGN_WIDTH * t), wh = Math.round(DESIGN_HEIGHT * t);
+        const zone = beside ? { w: w - 2 * MARGIN - ww - SPACE, h: h - 2 * MARGIN }
+                            : { w: w - 2 * MARGIN, h: h - 2 * MARGIN - wh - SPACE };
+        const cells = zone.w > 0 && zone.h > 0 ? grid(zone, units(t)) : null;
+        if (!cells)
+          continue;
+        if (!chosen || t > chosen.scale + 1e-9 || (Math.abs(t - chosen.scale) < 1e-9 && better(cells.score, chosen.cells.score)))
+          chosen = { scale: t, beside: beside, ww: ww, wh: wh, cells: cells };
+        break;
+      }
+    }
+    if (!chosen) {
+      // Too small a screen for them: the keypad alone, as before.
+      layout = null;
+      panel.textContent = "";
+      buttons.clear();
+      return null;
+    }
+    const c = chosen.cells;
+    const gw = c.cols * c.cw + (c.cols - 1) * GAP, gh = c.rows * c.ch + (c.rows - 1) * GAP;
+    // The window and the cells together, in the middle of the page.
+    const total = chosen.beside ? [chosen.ww + SPACE + gw, Math.max(chosen.wh, gh)]
+                                : [Math.max(chosen.ww, gw), chosen.wh + SPACE + gh];
+    const left = Math.max(0, Math.floor((w - total[0]) / 2)), top = Math.max(0, Math.floor((h - total[1]) / 2));
+    let screen, origin;
+    if (chosen.beside) {
+      screen = [left, top + Math.floor((total[1] - chosen.wh) / 2)];
+      origin = [left + chosen.ww + SPACE, top + Math.floor((total[1] - gh) / 2)];
+    } else {
+      screen = [left + Math.floor((total[0] - chosen.ww) / 2), top];
+      origin = [left + Math.floor((total[0] - gw) / 2), top + chosen.wh + SPACE];
+    }
+    const cell = function (col, row, cols, rows) {
+      return [origin[0] + col * (c.cw + GAP), origin[1] + row * (c.ch + GAP),
+              cols * c.cw + (cols - 1) * GAP, rows * c.ch + (rows - 1) * GAP];
+    };
+    layout = { cell: cell, cols: c.cols, rows: c.rows, pieces: c.pieces, size: Math.min(c.cw, c.ch),
+               area: cell(0, 0, c.cols, c.rows) };
+    render();
+    return { scale: chosen.scale, screen: screen, keypad: cell(c.cols - 4, c.rows - 4, 4, 4), gap: GAP,
+             key: layout.size };
+  }
+
+  // --- the buttons --------------------------------------------------------
+
+  const buttons = new Map();
+  let state = null;
+  let open = null; // the range box whose list is shown
+
+  function program() {
+    return page.qt;
+  }
+
+  function place(element, rect) {
+    element.style.left = rect[0] + "px";
+    element.style.top = rect[1] + "px";
+    element.style.width = rect[2] + "px";
+    element.style.height = rect[3] + "px";
+  }
+
+  // Each control's node in what the program sent last, by id.
+  function nodes() {
+    const found = new Map();
+    if (!state)
+      return found;
+    for (const node of state.nodes) {
+      found.set(node.id, node);
+      for (const item of node.items || [])
+        found.set(item.id, item);
+    }
+    return found;
+  }
+
+  function button(id) {
+    let b = buttons.get(id);
+    if (!b) {
+      b = document.createElement("button");
+      b.type = "button";
+      b.tabIndex = -1;
+      b.dataset.for = id;
+      b.innerHTML = "<span class='caption'></span><span class='value'></span>";
+      buttons.set(id, b);
+    }
+    return b;
+  }
+
+  function groupElement(id) {
+    let g = document.getElementById("touch-" + id);
+    if (!g) {
+      g = document.createElement("div");
+      g.id = "touch-" + id;
+      g.setAttribute("role", "radiogroup");
+    }
+    return g;
+  }
+
+  function setAttr(element, name, value) {
+    if (value === null || value === undefined || value === false)
+      element.removeAttribute(name);
+    else if (element.getAttribute(name) !== String(value))
+      element.setAttribute(name, value);
+  }
+
+  function setText(element, text) {
+    if (element.textContent !== text)
+      element.textContent = text;
+  }
+
+  // The text as large as its button lets it be, down to a size still read.
+  function fitText(b) {
+    b.classList.remove("tight");
+    const key = [b.textContent, b.style.width, b.style.height, b.className, b.getAttribute("aria-checked")].join("|");
+    if (b.fitted === key) {
+      b.classList.toggle("tight", b.wasTight);
+      return;
+    }
+    b.fitted = key;
+    const top = Math.max(12, Math.min(22, Math.round(layout.size * 0.3)));
+    for (let size = top; size >= 9; size--) {
+      b.style.fontSize = size + "px";
+      if (b.scrollWidth <= b.clientWidth + 1 && b.scrollHeight <= b.clientHeight + 1) {
+        b.wasTight = false;
+        return;
+      }
+    }
+    b.wasTight = true;
+    b.classList.add("tight");
+  }
+
+  function show(b, node, caption, value, rect) {
+    setAttr(b, "aria-label", node.name);
+    setText(b.firstChild, caption);
+    setText(b.lastChild, value);
+    b.hidden = !!node.hidden;
+    setAttr(b, "aria-disabled", node.disabled ? "true" : null);
+    if (rect)
+      place(b, rect);
+  }
+
+  function role(node) {
+    return { check: "checkbox", radio: "radio" }[node.role] || null;
+  }
+
+  function render() {
+    if (!layout || !state)
+      return;
+    const found = nodes();
+    setAttr(panel, "inert", state.box ? "" : null);
+    const order = [];
+    for (const piece of layout.pieces) {
+      const rect = layout.cell(piece.col, piece.row, piece.cells, 1);
+      let host = null;
+      if (piece.unit.group) {
+        const g = groupElement(piece.unit.group);
+        const node = found.get(piece.unit.group);
+        if (node)
+          setAttr(g, "aria-label", node.name);
+        if (!order.includes(g))
+          order.push(g);
+        host = g;
+      }
+      const n = piece.ids.length;
+      // Two controls in one place share it; a group's items split theirs.
+      piece.ids.forEach(function (id, i) {
+        const node = found.get(id);
+        const b = button(id);
+        if (!node) {
+          b.hidden = true;
+          return;
+        }
+        const share = piece.unit.group ? [rect[0] + i * (rect[2] + GAP) / n, rect[1], (rect[2] + GAP) / n - GAP, rect[3]]
+                                       : rect;
+        let caption = "", value = node.name;
+        if (node.role === "edit") {
+          caption = node.name;
+          value = node.value;
+        } else if (piece.unit.group === "RadioGroup1") {
+          caption = "уровень";
+        } else if (piece.unit.group === "RG2") {
+          // The sign the window shows in that mode.
+          caption = node.name;
+          value = SIGNS[id];
+        }
+        show(b, node, caption, value, share);
+        setAttr(b, "role", role(node));
+        setAttr(b, "aria-checked", role(node) ? (node.checked ? "true" : "false") : null);
+        b.classList.toggle("field", node.role === "edit");
+        b.classList.toggle("focused", state.focus === id);
+        b.classList.toggle("open", open === id);
+        // СТАРТ is covered wherever СТОП shows, as on the window.
+        if (id === "bb_start" && found.get("bb_Stop") && !found.get("bb_Stop").hidden)
+          b.hidden = true;
+        if (node.role === "edit" && (node.list || []).length)
+          setAttr(b, "aria-expanded", open === id ? "true" : "false");
+        else
+          setAttr(b, "aria-expanded", null);
+        if (host) {
+          if (b.parentNode !== host)
+            host.appendChild(b);
+        } else if (!order.includes(b)) {
+          order.push(b);
+        }
+      });
+    }
+    order.forEach(function (e, i) {
+      if (panel.children[i] !== e)
+        panel.insertBefore(e, panel.children[i] || null);
+    });
+    renderList(found);
+    for (const b of panel.querySelectorAll("button"))
+      if (!b.hidden && !b.classList.contains("item") && !b.classList.contains("open"))
+        fitText(b);
+  }
+
+  // A range box's list over all the cells, its own button first: a tap on
+  // an item picks it, a tap on the box's button closes the list.
+  function renderList(found) {
+    let list = document.getElementById("touch-list");
+    const node = open && found.get(open);
+    if (!node || node.disabled || node.hidden || state.box || state.focus !== open)
+      open = null;
+    // The list takes the keypad's place too: a finger either picks or types.
+    panel.classList.toggle("list", !!open);
+    document.body.classList.toggle("choosing", !!open);
+    if (!open) {
+      if (list)
+        list.remove();
+      return;
+    }
+    if (!list) {
+      list = document.createElement("div");
+      list.id = "touch-list";
+      list.setAttribute("role", "listbox");
+      panel.appendChild(list);
+    }
+    setAttr(list, "aria-label", node.name);
+    const items = node.list || [];
+    const own = buttons.get(open);
+    place(own, layout.cell(0, 0, 1, 1));
+    own.hidden = false;
+    fitText(own);
+    while (list.children.length > items.length)
+      list.lastChild.remove();
+    items.forEach(function (text, i) {
+      let item = list.children[i];
+      if (!item) {
+        item = document.createElement("button");
+        item.type = "button";
+        item.tabIndex = -1;
+        item.className = "item";
+        item.setAttribute("role", "option");
+        list.appendChild(item);
+      }
+      item.dataset.index = i;
+      setText(item, text);
+      setAttr(item, "aria-selected", text === node.value ? "true" : "false");
+      const at = i + 1;
+      place(item, layout.cell(at % layout.cols, Math.floor(at / layout.cols), 1, 1));
+      item.style.fontSize = Math.max(14, Math.min(24, Math.round(layout.size * 0.4))) + "px";
+    });
+  }
+
+  function act(b) {
+    const qt = program();
+    if (!qt || !state || state.box || b.getAttribute("aria-disabled") === "true" || b.hidden)
+      return;
+    if (b.classList.contains("item")) {
+      const box = open;
+      open = null;
+      qt.zarvendiChoose(box, Number(b.dataset.index));
+      render();
+      return;
+    }
+    const id = b.dataset.for;
+    const node = nodes().get(id);
+    if (!node)
+      return;
+    if (node.role !== "edit") {
+      qt.zarvendiClick(id);
+      return;
+    }
+    if (open === id) {
+      open = null;
+      render();
+      return;
+    }
+    qt.zarvendiFocus(id);
+    open = (node.list || []).length ? id : null;
+    render();
+  }
+
+  // Like the keypad: the button takes no focus, so the program's focused
+  // control keeps the keys.
+  panel.addEventListener("pointerdown", function (event) {
+    if (event.target.closest("button"))
+      event.preventDefault();
+  });
+  panel.addEventListener("click", function (event) {
+    const b = event.target.closest("button");
+    if (b && panel.contains(b))
+      act(b);
+  });
+  // A tap on the window leaves the list.
+  document.getElementById("screen").addEventListener("pointerdown", function () {
+    if (open) {
+      open = null;
+      render();
+    }
+  }, true);
+
+  function update(next) {
+    state = next;
+    render();
+  }
+
+  page.touch = { plan: plan, update: update };
+  if (page.fit)
+    page.fit();
+})();
