@@ -366,8 +366,15 @@ void focusWidget(const std::string &id)
     // As the Tab key moves it: a field's text is selected whole. A level not
     // chosen, which Tab passes over, takes it too: a screen reader's browse
     // mode steps onto it, and a Space there then chooses it, as a click does.
-    if (w && !w->hasFocus() && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus)
+    if (w && !w->hasFocus() && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
         w->setFocus(Qt::TabFocusReason);
+    } else if (w && w->hasFocus()) {
+        // Entered again from the page (a finger on its large button): the
+        // text selected as on entering, so what the keypad types replaces it.
+        auto *box = qobject_cast<QComboBox *>(w);
+        if (auto *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(w))
+            edit->selectAll();
+    }
     Mirror::instance->resend();
 }
 

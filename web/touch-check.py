@@ -233,6 +233,15 @@ class Checks:
         self.wait('«от» 10 from the list', lambda s: s['ComboBox1']['value'] == '10' and s['ComboBox2']['value'] == '10')
         self.choose('ComboBox2', '20')
         self.wait('«до» 20 from the list', lambda s: s['ComboBox2']['value'] == '20')
+        # Typed instead: the list opened and closed by the box's own button,
+        # then the keypad, as «до» completes 1 to the list's 10.
+        self.tap('ComboBox2')
+        self.wait('the list of «до» open', lambda s: self.page.evaluate("!!document.querySelector('#touch-list')"))
+        self.tap('ComboBox2')
+        self.wait('the list of «до» closed', lambda s: not self.page.evaluate("!!document.querySelector('#touch-list')"))
+        for digit in '15':
+            self.key(digit)
+        self.wait('«до» 15 typed on the keypad', lambda s: s['ComboBox2']['value'] == '15')
         self.tap('ED_Rez')
         self.wait('the answer field focused', lambda s: s['focus'] == 'ED_Rez')
         logs = [e['params']['entry']['text'] for e in self.page.events
