@@ -10,7 +10,7 @@
   const page = window.zarvendiPage;
   const panel = document.getElementById("touch");
   const DESIGN_WIDTH = 892, DESIGN_HEIGHT = 472;
-  const MARGIN = 8, SPACE = 8, GAP = 6, TARGET = 44, CELL_MAX = 80;
+  const MARGIN = 8, SPACE = 8, GAP = 6, TARGET = 44, COMFORT = 48, READ = 11, CELL_MAX = 80;
   // The two large controls as the form draws them: they get a button only
   // where the window is drawn so small that they fall below a fingertip.
   const LARGE = { BitBtn1: [426, 89], ED_Rez: [350, 168] };
@@ -18,17 +18,20 @@
   // The buttons in reading order: each a control, a group of items or one
   // place for two controls (СТАРТ lies under СТОП, as on the window).
   // weight: the share of the room left in its row that it takes.
+  // word: the width of the longest word shown, in ems of its button's
+  // type (a caption is smaller).
   const UNITS = [
-    { ids: ["CheckBox1"], weight: 3 },
-    { group: "RadioGroup1", ids: ["RadioGroup1/0", "RadioGroup1/1", "RadioGroup1/2", "RadioGroup1/3"], weight: 1 },
-    { ids: ["bb_start", "bb_Stop"], weight: 1 },
-    { ids: ["Edit_Check"], weight: 3 },
-    { ids: ["ComboBox1"], weight: 1 },
-    { ids: ["ComboBox2"], weight: 1 },
-    { group: "RG2", ids: ["RG2/0", "RG2/1"], weight: 2 },
-    { ids: ["BitBtn2"], weight: 1 },
-    { ids: ["BitBtn1"], weight: 3, large: true },
-    { ids: ["ED_Rez"], weight: 3, large: true }
+    { ids: ["CheckBox1"], weight: 3, word: 5.7 },
+    { group: "RadioGroup1", ids: ["RadioGroup1/0", "RadioGroup1/1", "RadioGroup1/2", "RadioGroup1/3"], weight: 1,
+      word: 3.1 },
+    { ids: ["bb_start", "bb_Stop"], weight: 1, word: 3.6 },
+    { ids: ["Edit_Check"], weight: 3, word: 4.9 },
+    { ids: ["ComboBox1"], weight: 1, word: 1.5 },
+    { ids: ["ComboBox2"], weight: 1, word: 1.5 },
+    { group: "RG2", ids: ["RG2/0", "RG2/1"], weight: 2, word: 4.0 },
+    { ids: ["BitBtn2"], weight: 1, word: 3.2 },
+    { ids: ["BitBtn1"], weight: 3, word: 5.0, large: true },
+    { ids: ["ED_Rez"], weight: 3, word: 2.2, large: true }
   ];
 
   const SIGNS = { "RG2/0": "х", "RG2/1": ":" };
@@ -118,10 +121,18 @@
           continue;
         const cw = Math.min(CELL_MAX, (zone.w - (cols - 1) * GAP) / cols);
         const ch = Math.min(CELL_MAX, (zone.h - (rows - 1) * GAP) / rows);
-        // Larger cells first, groups kept whole, the rows above the keypad
-        // read before the cells beside it, then the fewest cells.
+        const size = Math.floor(Math.min(cw, ch));
+        // The size the longest word of a name gets in its button, at most
+        // one that reads well.
+        const font = Math.min(READ, Math.floor(Math.min.apply(null, pieces.map(function (p) {
+          const n = p.unit.group ? p.ids.length : 1;
+          return ((p.cells * cw + (p.cells - 1) * GAP - (n - 1) * GAP) / n - 4) / p.unit.word;
+        }))));
         const beside = pieces.some(function (p) { return p.row >= rows - 4; });
-        const score = [Math.floor(Math.min(cw, ch)), split ? 0 : 1, beside ? 0 : 1, -cols * rows];
+        // Cells comfortably large first, groups kept whole, names read well,
+        // larger cells, the rows above the keypad read before the cells
+        // beside it, then the fewest cells.
+        const score = [Math.min(size, COMFORT), split ? 0 : 1, font, size, beside ? 0 : 1, -cols * rows];
         if (!best || better(score, best.score))
           best = { cols: cols, rows: rows, cw: cw, ch: ch, pieces: pieces, score: score };
       }
