@@ -99,6 +99,7 @@ class Checks:
         page.events.clear()
         page.call('Page.navigate', url=self.server.url)
         page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
+        page.call('DOM.getDocument', depth=0)
         wait_until('the program running', lambda: page.evaluate(
             "document.getElementById('status').hidden && !!(window.zarvendiPage && zarvendiPage.state)"), LOAD_TIMEOUT)
 
@@ -155,8 +156,9 @@ class Checks:
     def measured(self):
         """Each control shown has a target of 44 x 44 or more, whole in the
         view; no target overlaps another, a key of the keypad, or (a large
-        button) the window; in three states, so that «СТАРТ» and «СТОП»
-        are each measured where they show."""
+        button) the window, and a large button is found by touch under its
+        control's name; in three states, so that «СТАРТ» and «СТОП» are
+        each measured where they show."""
         d = self.device
         self.measure()
         self.tap('CheckBox1')
@@ -185,12 +187,30 @@ class Checks:
                 raise Failure(f'«{name}» at ({x:.0f}, {y:.0f}) is not whole in the view')
             if not drawn and overlap((x, y, w, h), window):
                 raise Failure(f'«{name}»\'s large button lies over the window')
+            if not drawn:
+                self.explored(control, nodes, x + w / 2, y + h / 2)
         every = {**{nodes[c]['name'] + ' (' + c + ')': r for c, (r, _) in shown.items()}, **keys}
         names = list(every)
         for i, a in enumerate(names):
             for b in names[i + 1:]:
                 if overlap(every[a], every[b]):
                     raise Failure(f'the targets of {a} and {b} overlap')
+
+    def explored(self, control, nodes, x, y):
+        """What a screen reader's explore-by-touch finds at (x, y): the
+        accessible node hit there, and its group, named as the control and
+        its group are."""
+        hit = self.page.call('DOM.getNodeForLocation', x=int(x), y=int(y))
+        found = [(n.get('role', {}).get('value'), n.get('name', {}).get('value'))
+                 for n in self.page.call('Accessibility.getPartialAXTree', backendNodeId=hit['backendNodeId'],
+                                         fetchRelatives=True)['nodes'] if not n.get('ignored')]
+        roles = {'check': 'checkbox', 'radio': 'radio'}
+        want = [(roles.get(nodes[control]['role'], 'button'), nodes[control]['name'])]
+        if '/' in control:
+            want.append(('radiogroup', nodes[control.split('/')[0]]['name']))
+        if found[:len(want)] != want:
+            raise Failure(f'explored by touch, «{nodes[control]["name"]}»\'s large button is {found[:len(want)]}, '
+                          f'not {want}')
 
     def tapped(self):
         """Each target tapped does what a tap on its control does: read from
@@ -297,7 +317,7 @@ def main():
     def body():
         checks.server = browser.Server(dist)
         checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium-touch.log'))
-        for method in ('Runtime.enable', 'Page.enable', 'Log.enable'):
+        for method in ('Runtime.enable', 'Page.enable', 'Log.enable', 'DOM.enable', 'Accessibility.enable'):
             checks.page.call(method)
         for device in DEVICES:
             checks.device = device

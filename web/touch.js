@@ -334,6 +334,8 @@
           value = SIGNS[id];
         }
         show(b, node, caption, value, share);
+        // A field's text, read after its name.
+        setAttr(b, "aria-description", node.role === "edit" ? node.value : null);
         setAttr(b, "role", role(node));
         setAttr(b, "aria-checked", role(node) ? (node.checked ? "true" : "false") : null);
         b.classList.toggle("field", node.role === "edit");
@@ -407,6 +409,7 @@
       setText(item, text);
       setAttr(item, "aria-selected", text === node.value ? "true" : "false");
       const at = i + 1;
+      item.hidden = at >= layout.cols * layout.rows;
       place(item, layout.cell(at % layout.cols, Math.floor(at / layout.cols), 1, 1));
       item.style.fontSize = Math.max(14, Math.min(24, Math.round(layout.size * 0.4))) + "px";
     });
