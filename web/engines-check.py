@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the web build in Firefox ESR and in WebKitGTK (Safari's engine), each
 a real window on a virtual X screen, driven by xdotool's keys and clicks, the
-verdict read from screenshots of the screen.
+verdict read from screenshots of the screen; then Firefox again as on a touch
+screen, its large buttons found and clicked as a screen reader reads them.
 
     engines-check.py DIST [--shots FOLDER] [--engine firefox|webkit]...
 
@@ -147,6 +148,13 @@ class WebKit(Engine):
         return m.group(1) if m else None
 
 
+class TouchFirefox(Firefox):
+    """Firefox told it has a touch screen, as on a tablet: the page then
+    shows its keypad and large buttons. WebKitGTK has no such setting."""
+    name = 'firefox-touch'
+    PREFS = {**Firefox.PREFS, 'dom.maxtouchpoints.testing.value': 5}
+
+
 ENGINES = {'firefox': Firefox, 'webkit': WebKit}
 
 # The controls in tab order as AT-SPI gives them: the level and mode groups
@@ -282,6 +290,23 @@ class EngineChecks(window.Checks):
         print(f'      ({self.kind.name}: {len(self.server.refused) - refused} requests refused on the second visit)',
               flush=True)
 
+    def large_buttons(self):
+        """The large buttons as a screen reader finds them, each 44 x 44 or
+        more; a click on the switch's and on level 1's does the control's
+        work, seen in the program's own controls."""
+        def large(role, name):
+            found = [n for n in self.reader.tree() if (n.role, n.name) == (role, name)
+                     and n.extents and min(n.extents[2:]) >= 44]
+            return found[0] if len(found) == 1 else None
+        # The controls drawn smaller than a fingertip at this screen's size.
+        for role, name in (('check box', 'Включить проверку'), ('radio button', '1'), ('push button', 'Ограничение'),
+                           ('push button', 'от'), ('push button', 'до'), ('radio button', 'Деление')):
+            atspi.wait_until(f'one large {role} {name!r}', lambda: large(role, name), 10)
+        for role, name in (('check box', 'Включить проверку'), ('radio button', '1')):
+            self.screen.click(*large(role, name).center())
+            atspi.wait_until(f'{name!r} checked in the window', lambda: all(
+                'checked' in n.states for n in self.reader.tree() if (n.role, n.name) == (role, name)), 10)
+
     def console(self):
         """No error of the page over the whole session: loads, answers, the
         box, the second visit."""
@@ -323,6 +348,18 @@ def check_engine(kind, dist, shots, done):
     print(f'      ({kind.name}: {time.monotonic() - start:.0f} s)', flush=True)
 
 
+def check_touch(dist, shots, done):
+    checks = EngineChecks(TouchFirefox, dist, shots)
+    done.append(checks)
+    try:
+        checks.first_load(checks.open)
+        checks.run('the large buttons found by name, a click on two doing their work', checks.large_buttons,
+                   on_window=False)
+        checks.run('a clean console: no uncaught error, no unhandled rejection', checks.console, on_window=False)
+    finally:
+        checks.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('dist', help='the folder of the web page (index.html, .js, .wasm)')
@@ -345,6 +382,8 @@ def main():
     try:
         for name in args.engine or ('firefox', 'webkit'):
             check_engine(ENGINES[name], dist, args.shots, done)
+            if name == 'firefox':
+                check_touch(dist, args.shots, done)
     except Abort as e:
         print(f'FAIL  {e}', flush=True)
         aborted = 1
