@@ -7,7 +7,9 @@ Chromium, run by turns:
 
 With --before, our page as an earlier build left it (its dist/web) is run
 by turns too, and ours is set against it: the first visit's transfer, and
-the cold first frame with its target of 0.75 times the earlier one's.
+the cold first frame with its target of 0.75 times the earlier one's; and,
+as a phone opens it, what the transfer grew by (at most 15 KB) and the
+first frame (at most 1.05 times the earlier one's).
 
 - transfer: what a first visit fetches, counted at its brotli size (the .br
   twin where there is one, else compressed here at quality 11);
@@ -87,14 +89,18 @@ def settle(page):
     time.sleep(1)
 
 
-def visit(root, page_name, log):
-    """One cold and one warm visit in a fresh browser: (cold ms, warm ms, files fetched)."""
+def visit(root, page_name, log, phone=False):
+    """One cold and one warm visit in a fresh browser, as a desktop or as a
+    phone (390 x 844, touch): (cold ms, warm ms, files fetched)."""
     server = browser.Server(root, cache='no-cache')
     chromium = None
     try:
         chromium = browser.Chromium(log)
         page = chromium.page
         page.call('Page.enable')
+        if phone:
+            page.call('Emulation.setDeviceMetricsOverride', width=390, height=844, deviceScaleFactor=2, mobile=True)
+            page.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
         page.call('Page.addScriptToEvaluateOnNewDocument', source=FIRST_FRAME_HOOK)
         url = server.url + page_name
         cold = first_frame(page, url)
@@ -124,7 +130,7 @@ def main():
         pages['before'] = (os.path.abspath(args.before), 'index.html')
     with tempfile.TemporaryDirectory() as scratch:
         log = os.path.join(scratch, 'chromium.log')
-        times = {name: {'cold': [], 'warm': []} for name in pages}
+        times = {name: {'cold': [], 'warm': [], 'phone cold': [], 'phone warm': []} for name in pages}
         fetched = {}
         try:
             for run in range(args.runs):
@@ -136,6 +142,11 @@ def main():
                     times[name]['cold'].append(cold)
                     times[name]['warm'].append(warm)
                     fetched[name] = files
+                    # A touch screen lays out the keypad and the large buttons too.
+                    if name != 'bare':
+                        cold, warm, _ = visit(*pages[name], log, phone=True)
+                        times[name]['phone cold'].append(cold)
+                        times[name]['phone warm'].append(warm)
         except browser.Failure as e:
             sys.stdout.flush()
             with open(log, errors='replace') as f:
@@ -167,6 +178,13 @@ def main():
                 statistics.median(times['before']['cold']), 'ms', 0.75, 'before')
         verdict('first frame, warm', statistics.median(times['ours']['warm']),
                 statistics.median(times['before']['warm']), 'ms', 1.0, 'before')
+        # What a change to the page may add, as a phone opens it.
+        growth = (size['ours'] - size['before']) / 1e3
+        print(f'{"transfer, brotli, added":<28} ours {growth:+9.1f} KB  (target <= 15 KB) '
+              f'{"ok" if growth <= 15 else "OVER"}')
+        for kind in ('phone cold', 'phone warm'):
+            verdict(f'first frame, {kind}', statistics.median(times['ours'][kind]),
+                    statistics.median(times['before'][kind]), 'ms', 1.05, 'before')
 
 
 if __name__ == '__main__':
