@@ -102,6 +102,9 @@ class Checks:
         page.call('DOM.getDocument', depth=0)
         wait_until('the program running', lambda: page.evaluate(
             "document.getElementById('status').hidden && !!(window.zarvendiPage && zarvendiPage.state)"), LOAD_TIMEOUT)
+        # The large buttons follow the window's first frame.
+        wait_until('the large buttons shown', lambda: page.evaluate(
+            "!!document.querySelector('#touch button:not([hidden])')"), 10)
 
     def state(self):
         """What the program last told the page of its window, by id."""

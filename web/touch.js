@@ -10,7 +10,7 @@
   const page = window.zarvendiPage;
   const panel = document.getElementById("touch");
   const DESIGN_WIDTH = 892, DESIGN_HEIGHT = 472;
-  const MARGIN = 8, SPACE = 8, GAP = 6, TARGET = 44, COMFORT = 48, READ = 11, CELL_MAX = 80;
+  const MARGIN = 8, SPACE = 8, GAP = 6, TARGET = 44, COMFORT = 48, READ = 11, CELL_MAX = 80, MIN_TYPE = 9;
   // The two large controls as the form draws them: they get a button only
   // where the window is drawn so small that they fall below a fingertip.
   const LARGE = { BitBtn1: [426, 89], ED_Rez: [350, 168] };
@@ -186,8 +186,7 @@
       return [origin[0] + col * (c.cw + GAP), origin[1] + row * (c.ch + GAP),
               cols * c.cw + (cols - 1) * GAP, rows * c.ch + (rows - 1) * GAP];
     };
-    layout = { cell: cell, cols: c.cols, rows: c.rows, pieces: c.pieces, size: Math.min(c.cw, c.ch),
-               area: cell(0, 0, c.cols, c.rows) };
+    layout = { cell: cell, cols: c.cols, rows: c.rows, pieces: c.pieces, size: Math.min(c.cw, c.ch) };
     render();
     return { scale: chosen.scale, screen: screen, keypad: cell(c.cols - 4, c.rows - 4, 4, 4), gap: GAP,
              key: layout.size };
@@ -258,25 +257,48 @@
       element.textContent = text;
   }
 
-  // The text as large as its button lets it be, down to a size still read.
-  function fitText(b) {
-    b.classList.remove("tight");
-    const key = [b.textContent, b.style.width, b.style.height, b.className, b.getAttribute("aria-checked")].join("|");
-    if (b.fitted === key) {
-      b.classList.toggle("tight", b.wasTight);
+  // The text as large as its button lets it be, down to a size still read;
+  // all buttons at once, so the page is laid out a few times, not once a
+  // size and button.
+  function fitText(list) {
+    const todo = list.filter(function (b) {
+      b.classList.remove("tight");
+      const key = [b.textContent, b.style.width, b.style.height, b.className, b.getAttribute("aria-checked")].join("|");
+      b.classList.toggle("tight", !!b.wasTight);
+      if (b.fitted === key)
+        return false;
+      b.fitted = key;
+      return true;
+    });
+    if (!todo.length)
       return;
-    }
-    b.fitted = key;
     const top = Math.max(12, Math.min(22, Math.round(layout.size * 0.3)));
-    for (let size = top; size >= 9; size--) {
-      b.style.fontSize = size + "px";
-      if (b.scrollWidth <= b.clientWidth + 1 && b.scrollHeight <= b.clientHeight + 1) {
-        b.wasTight = false;
-        return;
+    const over = function (b) { return b.scrollWidth > b.clientWidth + 1 || b.scrollHeight > b.clientHeight + 1; };
+    for (const b of todo) {
+      b.classList.remove("tight");
+      b.style.fontSize = top + "px";
+    }
+    // A first guess from how far each overflows, then a step at a time.
+    const sizes = todo.map(function (b) {
+      const ratio = Math.max(b.scrollWidth / b.clientWidth, b.scrollHeight / b.clientHeight);
+      return ratio > 1 ? Math.max(MIN_TYPE, Math.floor(top / ratio)) : top;
+    });
+    todo.forEach(function (b, i) { b.style.fontSize = sizes[i] + "px"; });
+    for (let pass = 0; pass < 8; pass++) {
+      const still = todo.filter(function (b, i) { return sizes[i] > MIN_TYPE && over(b); });
+      if (!still.length)
+        break;
+      for (const b of still) {
+        const i = todo.indexOf(b);
+        sizes[i]--;
+        b.style.fontSize = sizes[i] + "px";
       }
     }
-    b.wasTight = true;
-    b.classList.add("tight");
+    const tight = todo.map(over);
+    todo.forEach(function (b, i) {
+      b.wasTight = tight[i];
+      b.classList.toggle("tight", tight[i]);
+    });
   }
 
   function show(b, node, caption, value, rect) {
@@ -361,9 +383,9 @@
         panel.insertBefore(e, panel.children[i] || null);
     });
     renderList(found);
-    for (const b of panel.querySelectorAll("button"))
-      if (!b.hidden && !b.classList.contains("item") && !b.classList.contains("open"))
-        fitText(b);
+    fitText([...panel.querySelectorAll("button")].filter(function (b) {
+      return !b.hidden && !b.classList.contains("item") && !b.classList.contains("open");
+    }));
   }
 
   // A range box's list over all the cells, its own button first: a tap on
@@ -392,7 +414,7 @@
     const own = buttons.get(open);
     place(own, layout.cell(0, 0, 1, 1));
     own.hidden = false;
-    fitText(own);
+    fitText([own]);
     while (list.children.length > items.length)
       list.lastChild.remove();
     items.forEach(function (text, i) {
@@ -463,12 +485,20 @@
     }
   }, true);
 
+  // The window's first frame before the buttons: they follow it by one.
+  let shown = false;
   function update(next) {
     state = next;
-    render();
+    if (shown) {
+      render();
+      return;
+    }
+    shown = true;
+    requestAnimationFrame(function () { setTimeout(render, 0); });
   }
 
   page.touch = { plan: plan, update: update };
-  if (page.fit)
-    page.fit();
+  page.fit();
+  if (page.state)
+    update(page.state);
 })();
