@@ -46,9 +46,9 @@
   }
 
   // Lays the units into the rows of free cells in order, a group in one
-  // row unless split; then each row's spare cells go to its units by weight.
-  // Gives null where they do not fit.
-  function pack(list, runs, split) {
+  // row unless split, a long name in two cells if wide; then each row's
+  // spare cells go to its units by weight. Gives null where they do not fit.
+  function pack(list, runs, split, wide) {
     const pieces = [];
     for (const unit of list) {
       if (split && unit.group)
@@ -59,7 +59,7 @@
     let run = 0, used = 0;
     const rows = runs.map(function () { return []; });
     for (const piece of pieces) {
-      const need = piece.unit.group ? piece.ids.length : 1;
+      const need = piece.unit.group ? piece.ids.length : (wide && piece.weight > 1 ? 2 : 1);
       while (run < runs.length && runs[run].length - used < need) {
         run++;
         used = 0;
@@ -111,30 +111,29 @@
         if (cols > 4)
           for (let r = rows - 4; r < rows; r++)
             runs.push({ row: r, col: 0, length: cols - 4 });
-        let split = false;
-        let pieces = pack(list, runs, false);
-        if (!pieces) {
-          split = true;
-          pieces = pack(list, runs, true);
-        }
-        if (!pieces)
-          continue;
         const cw = Math.min(CELL_MAX, (zone.w - (cols - 1) * GAP) / cols);
         const ch = Math.min(CELL_MAX, (zone.h - (rows - 1) * GAP) / rows);
         const size = Math.floor(Math.min(cw, ch));
-        // The size the longest word of a name gets in its button, at most
-        // one that reads well.
-        const font = Math.min(READ, Math.floor(Math.min.apply(null, pieces.map(function (p) {
-          const n = p.unit.group ? p.ids.length : 1;
-          return ((p.cells * cw + (p.cells - 1) * GAP - (n - 1) * GAP) / n - 4) / p.unit.word;
-        }))));
-        const beside = pieces.some(function (p) { return p.row >= rows - 4; });
-        // Cells comfortably large first, groups kept whole, names read well,
-        // larger cells, the rows above the keypad read before the cells
-        // beside it, then the fewest cells.
-        const score = [Math.min(size, COMFORT), split ? 0 : 1, font, size, beside ? 0 : 1, -cols * rows];
-        if (!best || better(score, best.score))
-          best = { cols: cols, rows: rows, cw: cw, ch: ch, pieces: pieces, score: score };
+        for (const split of [false, true]) {
+          for (const wide of [true, false]) {
+            const pieces = pack(list, runs, split, wide);
+            if (!pieces)
+              continue;
+            // The size the longest word of a name gets in its button, at
+            // most one that reads well.
+            const font = Math.min(READ, Math.floor(Math.min.apply(null, pieces.map(function (p) {
+              const n = p.unit.group ? p.ids.length : 1;
+              return ((p.cells * cw + (p.cells - 1) * GAP - (n - 1) * GAP) / n - 4) / p.unit.word;
+            }))));
+            const beside = pieces.some(function (p) { return p.row >= rows - 4; });
+            // Cells comfortably large first, groups kept whole, names read
+            // well, larger cells, the rows above the keypad read before the
+            // cells beside it, then the fewest cells.
+            const score = [size >= COMFORT ? 1 : 0, split ? 0 : 1, font, size, beside ? 0 : 1, -cols * rows];
+            if (!best || better(score, best.score))
+              best = { cols: cols, rows: rows, cw: cw, ch: ch, pieces: pieces, score: score };
+          }
+        }
       }
     }
     return best;
