@@ -260,10 +260,11 @@
   // all buttons at once, so the page is laid out a few times, not once a
   // size and button.
   function fitText(list) {
+    // Run at every change the program tells, so nothing is written where
+    // nothing changed.
     const todo = list.filter(function (b) {
-      b.classList.remove("tight");
-      const key = [b.textContent, b.style.width, b.style.height, b.className, b.getAttribute("aria-checked")].join("|");
-      b.classList.toggle("tight", !!b.wasTight);
+      const classes = [...b.classList].filter(function (c) { return c !== "tight"; }).join(" ");
+      const key = [b.textContent, b.style.width, b.style.height, classes, b.getAttribute("aria-checked")].join("|");
       if (b.fitted === key)
         return false;
       b.fitted = key;
