@@ -301,11 +301,11 @@
     });
   }
 
-  function show(b, node, caption, value, rect) {
+  function show(b, node, caption, value, rect, covered) {
     setAttr(b, "aria-label", node.name);
     setText(b.firstChild, caption);
     setText(b.lastChild, value);
-    b.hidden = !!node.hidden;
+    b.hidden = !!node.hidden || covered;
     setAttr(b, "aria-disabled", node.disabled ? "true" : null);
     if (rect)
       place(b, rect);
@@ -355,7 +355,9 @@
           caption = node.name;
           value = SIGNS[id];
         }
-        show(b, node, caption, value, share);
+        // СТАРТ is covered wherever СТОП shows, as on the window.
+        const covered = id === "bb_start" && !!found.get("bb_Stop") && !found.get("bb_Stop").hidden;
+        show(b, node, caption, value, share, covered);
         // A field's text, read after its name.
         setAttr(b, "aria-description", node.role === "edit" ? node.value : null);
         setAttr(b, "role", role(node));
@@ -363,9 +365,6 @@
         b.classList.toggle("field", node.role === "edit");
         b.classList.toggle("focused", state.focus === id);
         b.classList.toggle("open", open === id);
-        // СТАРТ is covered wherever СТОП shows, as on the window.
-        if (id === "bb_start" && found.get("bb_Stop") && !found.get("bb_Stop").hidden)
-          b.hidden = true;
         if (node.role === "edit" && (node.list || []).length)
           setAttr(b, "aria-expanded", open === id ? "true" : "false");
         else
