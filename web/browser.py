@@ -6,6 +6,7 @@ Python's standard library, Debian's python3-websocket and python3-pil only."""
 
 import base64
 import email.utils
+import hashlib
 import http.server
 import importlib
 import io
@@ -108,7 +109,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
             return None
         self.server.requested.append(os.path.relpath(path, self.directory))
         ctype = self.guess_type(path)
-        if self.server.probe and os.path.relpath(path, self.directory) == 'index.html':
+        if self.server.probe and os.path.relpath(path, self.directory) in ('index.html', 'sw.js'):
             return self._probed(path, ctype)
         encoding = None
         if self.server.compressed:
@@ -142,12 +143,20 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         return f
 
     def _probed(self, path, ctype):
-        with open(path, 'rb') as f:
+        with open(os.path.join(self.directory, 'index.html'), 'rb') as f:
             page = f.read()
         if b'<head>' not in page:
             self.send_error(500, 'no <head> to put the probe in')
             return None
-        page = page.replace(b'<head>', b'<head>\n' + self.server.probe, 1)
+        probed = page.replace(b'<head>', b'<head>\n' + self.server.probe, 1)
+        if os.path.basename(path) == 'index.html':
+            page = probed
+        else:
+            # The worker keeps only the bytes it was built with: the page
+            # with the probe is the one it is given.
+            with open(path, 'rb') as f:
+                page = f.read().replace(hashlib.sha256(page).hexdigest().encode(),
+                                        hashlib.sha256(probed).hexdigest().encode())
         self.send_response(200)
         self.send_header('Content-Type', ctype)
         self.send_header('Content-Length', str(len(page)))
@@ -196,7 +205,8 @@ class Server:
     """Serves a folder on 127.0.0.1 at a free port. cache is the
     Cache-Control every answer carries; compressed sends the .br/.gz twin
     where the browser accepts it. probe, a <script> element, goes first
-    into index.html's head; what it posts to REPORTS lands in reports as
+    into index.html's head, and sw.js is given that page's digest; what it
+    posts to REPORTS lands in reports as
     (name, text). With offline set, every request for the page's files is
     answered 503 and kept in refused."""
 
@@ -204,6 +214,7 @@ class Server:
         handler = lambda *a, **k: _Handler(*a, directory=root, **k)  # noqa: E731
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         self.httpd.daemon_threads = True
+        self.httpd.handle_error = self._handle_error
         self.httpd.cache = cache
         self.httpd.compressed = compressed
         self.httpd.probe = probe
@@ -216,6 +227,11 @@ class Server:
         self._thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self._thread.start()
         self._running = True
+
+    def _handle_error(self, request, address):
+        # A browser closed while a download ran: nothing to tell.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            http.server.ThreadingHTTPServer.handle_error(self.httpd, request, address)
 
     @property
     def requested(self):
@@ -238,6 +254,71 @@ class Server:
             self._running = False
             self.httpd.shutdown()
             self.httpd.server_close()
+
+
+# --- the page's policy ----------------------------------------------------
+
+# Three ways to reach another origin and one to run code not named by the
+# policy; what each did, and the policy's violations seen.
+_ATTEMPTS = """(async () => {
+  const seen = [];
+  document.addEventListener('securitypolicyviolation', e => seen.push(e.effectiveDirective + ' ' + e.blockedURI));
+  const other = '@OTHER@';
+  const result = {};
+  try { await fetch(other + 'fetch', { mode: 'no-cors' }); result.fetch = 'sent'; }
+  catch (e) { result.fetch = 'refused'; }
+  result.script = await new Promise(done => {
+    const s = document.createElement('script');
+    s.src = other + 'script.js';
+    s.onload = () => done('ran');
+    s.onerror = () => done('refused');
+    document.head.appendChild(s);
+  });
+  result.image = await new Promise(done => {
+    const i = new Image();
+    i.onload = () => done('shown');
+    i.onerror = () => done('refused');
+    i.src = other + 'image.png';
+  });
+  window.zarvendiInline = 'refused';
+  const s = document.createElement('script');
+  s.textContent = 'window.zarvendiInline = "ran";';
+  document.head.appendChild(s);
+  result.inline = window.zarvendiInline;
+  // Reported a task later; four where the policy refuses them all, and
+  // within a second anyway.
+  await new Promise(done => {
+    const waited = setTimeout(done, 1000);
+    document.addEventListener('securitypolicyviolation', () => {
+      if (seen.length >= 4) { clearTimeout(waited); setTimeout(done, 0); }
+    });
+  });
+  result.violations = seen;
+  return result;
+})()"""
+
+
+def attempts(other):
+    """A page script: the attempts on the other origin (an address ending
+    in /), and what came of them."""
+    return _ATTEMPTS.replace('@OTHER@', other)
+
+
+def refusals(tried, reached):
+    """What was wrong with what attempts() did; reached, what the other
+    origin was asked for."""
+    problems = [f'{what} from another origin {tried.get(what)}' for what in ('fetch', 'script', 'image')
+                if tried.get(what) != 'refused']
+    if tried.get('inline') != 'refused':
+        problems.append('a script written into the page ran')
+    # WebKit may name script-src where the others name its part for elements.
+    wanted = ['connect-src', 'img-src', 'script-src', 'script-src']
+    directives = sorted(v.split(' ')[0].replace('script-src-elem', 'script-src') for v in tried.get('violations', []))
+    if directives != sorted(wanted):
+        problems.append(f'the policy reported {tried.get("violations")}, not a violation of each of {wanted}')
+    if reached:
+        problems.append(f'the other server was asked for {reached}')
+    return problems
 
 
 # --- Chromium and the DevTools protocol -----------------------------------
@@ -320,15 +401,21 @@ class Page:
 
 class Chromium:
     """Debian's Chromium, headless, with a fresh profile that is removed
-    with it. WebGL 2 works headless with no GPU flag: Chromium falls back to
+    with it, or the one given. WebGL 2 works headless with no GPU flag: Chromium falls back to
     SwiftShader (with or without --disable-gpu)."""
 
     FLAGS = ['--headless', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
              '--disable-background-networking', '--disable-component-update', '--disable-sync',
              '--disable-default-apps', '--mute-audio', '--window-size=1280,800']
 
-    def __init__(self, log_path, width=1280, height=800, start_timeout=30):
-        self.profile = tempfile.mkdtemp(prefix='zarvendi-chromium-')
+    def __init__(self, log_path, width=1280, height=800, start_timeout=30, profile=None):
+        # A profile given is the caller's, kept for the next start.
+        self._own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix='zarvendi-chromium-')
+        try:
+            os.remove(os.path.join(self.profile, 'DevToolsActivePort'))  # the last start's
+        except FileNotFoundError:
+            pass
         self._log = open(log_path, 'ab')
         self.proc = subprocess.Popen(
             [CHROMIUM, *self.FLAGS, f'--user-data-dir={self.profile}', '--remote-debugging-port=0', 'about:blank'],
@@ -376,7 +463,8 @@ class Chromium:
             except ProcessLookupError:
                 pass
         self._log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if self._own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
 
 # --- pixels ---------------------------------------------------------------

@@ -2,7 +2,8 @@
 # Checks the page web/dist.sh left in dist/web/: in headless Chromium at
 # desktop, tablet and phone sizes (web/browser-check.py), as a screen
 # reader gets it (web/reader-check.py) and as a finger reaches it
-# (web/touch-check.py), then in Firefox and
+# (web/touch-check.py) and as a school's server gives it: updates, the
+# page's policy, nothing kept (web/serving-check.py), then in Firefox and
 # WebKit, Safari's engine, as real windows on a virtual screen
 # (web/engines-check.py).
 set -e
@@ -21,6 +22,8 @@ stage "browser checks"
 stage "screen-reader checks in Chromium"
 /usr/bin/python3 web/touch-check.py dist/web
 stage "touch targets in Chromium"
+/usr/bin/python3 web/serving-check.py dist/web
+stage "updates, policy and privacy in Chromium"
 
 need firefox-esr gir1.2-webkit2-4.1 python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-daemon xvfb xdotool x11-apps \
   netpbm libgl1-mesa-dri

@@ -25,16 +25,11 @@ stage "build"
 out=dist/web
 rm -rf "$out"
 mkdir -p "$out"
-cp build-web/app/zarvendi.js build-web/app/zarvendi.wasm web/mirror.js web/touch.js web/manifest.webmanifest \
-  web/icon-192.png web/icon-512.png "$out/"
-sed "s/@WASM_BYTES@/$(stat -c %s "$out/zarvendi.wasm")/" web/index.html >"$out/index.html"
-# The service worker's store is named after what it stores, so a new build
-# replaces the old one in every browser that had it.
-version=$(cd "$out" && cat index.html zarvendi.js zarvendi.wasm mirror.js touch.js manifest.webmanifest icon-192.png icon-512.png \
-  | sha256sum | cut -c1-16)
-sed "s/@VERSION@/$version/" web/sw.js >"$out/sw.js"
+cp build-web/app/zarvendi.js build-web/app/zarvendi.wasm web/index.html web/page.css web/page.js web/mirror.js \
+  web/touch.js web/manifest.webmanifest web/icon-192.png web/icon-512.png "$out/"
+sh web/stamp.sh "$out"
 # Twins for servers that send files compressed; no names or times inside.
-for f in index.html zarvendi.js zarvendi.wasm mirror.js touch.js manifest.webmanifest sw.js; do
+for f in index.html page.css page.js zarvendi.js zarvendi.wasm mirror.js touch.js manifest.webmanifest sw.js; do
   gzip -9n -c "$out/$f" >"$out/$f.gz"
   brotli -q 11 -c "$out/$f" >"$out/$f.br"
 done

@@ -14,6 +14,7 @@ of the repository unless given). Needs Debian's firefox-esr, python3-gi,
 gir1.2-webkit2-4.1, xvfb, xdotool, x11-apps and netpbm."""
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -39,18 +40,26 @@ RUN_TIMEOUT = 480
 # A browser's first start on a cold machine: profile, fonts, GL.
 START_TIMEOUT = 60
 
-# Put first into the page by the check's server: the page tells when a
-# service worker is at work for it, which the check cannot see otherwise.
-PROBE = b'''<script>
+def probe(other):
+    """Put first into the page by the check's server, before the page's
+    policy: the page tells when a service worker is at work for it, which
+    the check cannot see otherwise, and once loaded, under its policy, what
+    came of reaching the other origin."""
+    return PROBE.replace('@ATTEMPTS@', browser.attempts(other)).encode()
+
+
+PROBE = '''<script>
 (function () {
-  function tell(what) { navigator.sendBeacon("/.check/service-worker", what); }
+  function tell(what, text) { navigator.sendBeacon("/.check/" + what, text); }
   if (!("serviceWorker" in navigator))
-    tell("none");
+    tell("service-worker", "none");
   else
-    navigator.serviceWorker.ready.then(function () { tell("active"); });
+    navigator.serviceWorker.ready.then(function () { tell("service-worker", "active"); });
+  addEventListener("load", function () {
+    @ATTEMPTS@.then(function (result) { tell("policy", JSON.stringify(result)); });
+  });
 })();
 </script>'''
-
 
 
 # --- the browsers -----------------------------------------------------------------
@@ -174,13 +183,16 @@ class EngineChecks(window.Checks):
         self.kind = kind
         self.label = f'{kind.name}: '
         self.dist = dist
-        self.xvfb = self.server = self.engine = None
+        self.xvfb = self.server = self.other = self.engine = None
 
     def open(self):
         with open(os.path.join(self.shots, f'{self.kind.name}-xvfb.log'), 'wb') as log:
             self.xvfb = Xvfb(log, SCREEN)
         self.screen = XScreen(self.xvfb.display)
-        self.server = browser.Server(self.dist, probe=PROBE)
+        # Another origin, which the page's policy keeps it from reaching.
+        self.other = browser.Server(self.dist)
+        self.other.refuse()
+        self.server = browser.Server(self.dist, probe=probe(self.other.url))
         session = atspi.start()
         self.engine = self.kind(self.xvfb.display, self.server.url,
                                 os.path.join(self.shots, f'{self.kind.name}.log'), session)
@@ -188,7 +200,7 @@ class EngineChecks(window.Checks):
         self.reader = atspi.Page(session, self.server.url)
 
     def close(self):
-        for part, end in ((self.engine, 'close'), (self.server, 'stop'), (self.xvfb, 'close')):
+        for part, end in ((self.engine, 'close'), (self.server, 'stop'), (self.other, 'stop'), (self.xvfb, 'close')):
             if part:
                 try:
                     getattr(part, end)()
@@ -272,6 +284,18 @@ class EngineChecks(window.Checks):
         if said[0] != said[1] or not said[0].startswith('Неверно. '):
             raise Failure(f'the same wrong answer twice was said as {said}')
 
+    def policy(self):
+        """At the first load, a fetch, a script and an image from another
+        origin (another port of the loopback) and a script written into the
+        page: each refused by the page's own policy, and nothing reaches the
+        other server."""
+        text = self.wait_report('policy', 0, 30)
+        if text is None:
+            raise Failure('the page did not tell within 30 s of loading what came of reaching another origin')
+        problems = browser.refusals(json.loads(text), self.other.refused)
+        if problems:
+            raise Failure('; '.join(problems))
+
     def offline(self):
         """A second visit with every request refused: the service worker
         must bring the window. The README says the page works offline in
@@ -330,6 +354,8 @@ def check_engine(kind, dist, shots, done):
     try:
         checks.first_load(checks.open)
         checks.run('the window drawn whole, both panels lit', checks.drawn_whole)
+        checks.run('another origin refused by the page\'s own policy: fetch, script, image; no inline script',
+                   checks.policy, on_window=False)
         checks.run('a right answer counted in green', checks.right_answer)
         checks.run('a wrong answer counted in red', checks.wrong_answer)
         checks.run('«от» 2x: one error box, Enter closes it', checks.lower_bound_not_a_number)

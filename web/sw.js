@@ -1,14 +1,57 @@
-// Keeps the whole page for use without a network: everything is stored at
-// the first visit, and served from the store after. The store's name comes
-// from the files' contents, so a new build replaces it whole.
+// Keeps the whole page for use without a network, one build at a time.
+// A new build is fetched from the server itself, past every cache on the
+// way, and stored only when each file is the one that build was made of;
+// until then, and whenever that fails, the build kept goes on serving.
 "use strict";
 const STORE = "zarvendi-@VERSION@";
-const FILES = ["./", "index.html", "zarvendi.js", "zarvendi.wasm", "mirror.js", "touch.js", "manifest.webmanifest",
-               "icon-192.png", "icon-512.png"];
+// Each file of the build with the SHA-256 of its bytes.
+const FILES = @FILES@;
+const SCOPE = new URL(self.registration.scope).pathname;
+
+function hex(buffer) {
+  return Array.from(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, "0"); }).join("");
+}
+
+async function fetchWhole(name) {
+  // "reload": not from the browser's cache, and asking proxies for the
+  // server's own copy, whatever they were told they may keep.
+  const response = await fetch(name, { cache: "reload" });
+  if (!response.ok)
+    throw new Error(name + ": " + response.status);
+  const digest = hex(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer()));
+  // Another build's file: the server holds a build being put in place, or
+  // something on the way kept an old one.
+  if (digest !== FILES[name])
+    throw new Error(name + " is not this build's");
+  return response;
+}
 
 self.addEventListener("install", function (event) {
-  event.waitUntil(caches.open(STORE).then(function (store) { return store.addAll(FILES); })
-    .then(function () { return self.skipWaiting(); }));
+  event.waitUntil((async function () {
+    const names = Object.keys(FILES);
+    const responses = await Promise.all(names.map(fetchWhole));
+    // What an earlier install left half written goes first.
+    await caches.delete(STORE);
+    const store = await caches.open(STORE);
+    try {
+      await Promise.all(names.map(function (name, i) { return store.put(name, responses[i]); }));
+    } catch (error) {
+      await caches.delete(STORE);
+      throw error;
+    }
+  })());
+});
+
+// The page asks once it has loaded all it needs: the next visit is then
+// the new build. With another window still starting, it waits until every
+// window of the old build is closed, as a worker does by default.
+self.addEventListener("message", function (event) {
+  if (event.data !== "take-over")
+    return;
+  event.waitUntil(self.clients.matchAll({ type: "window", includeUncontrolled: true }).then(function (windows) {
+    if (windows.length <= 1)
+      return self.skipWaiting();
+  }));
 });
 
 self.addEventListener("activate", function (event) {
@@ -19,9 +62,14 @@ self.addEventListener("activate", function (event) {
 });
 
 self.addEventListener("fetch", function (event) {
-  if (event.request.method !== "GET")
+  const request = event.request;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== location.origin || !url.pathname.startsWith(SCOPE))
     return;
-  event.respondWith(caches.match(event.request, { ignoreSearch: true }).then(function (stored) {
-    return stored || fetch(event.request);
-  }));
+  const name = url.pathname.slice(SCOPE.length) || "index.html";
+  // Anything else on the server is the server's to answer.
+  if (!Object.prototype.hasOwnProperty.call(FILES, name))
+    return;
+  event.respondWith(caches.open(STORE).then(function (store) { return store.match(name); })
+    .then(function (stored) { return stored || fetch(request); }));
 });

@@ -201,12 +201,8 @@
     return page.qt;
   }
 
-  function place(element, rect) {
-    element.style.left = rect[0] + "px";
-    element.style.top = rect[1] + "px";
-    element.style.width = rect[2] + "px";
-    element.style.height = rect[3] + "px";
-  }
+  // As the page places the window: [left, top, width, height] in CSS pixels.
+  const place = page.place;
 
   // Each control's node in what the program sent last, by id.
   function nodes() {
