@@ -155,6 +155,17 @@ void forwardUnlessProgressStep(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::ValueChanged && qobject_cast<QProgressBar *>(event->object()))
         return;
+#if defined(Q_OS_UNIX)
+    // Qt 6.4's bridge on Linux sends a description's change with the object
+    // where the new text belongs. Orca 43 takes that object for the text,
+    // refuses to speak it, and shows it on braille by reading the object's
+    // children back from us while it handles the event; one such event, of a
+    // panel, was the last Orca handled before it fell silent. Orca reads a
+    // description afresh whenever it presents it, and the sentences that
+    // must be heard go as events of our own (speak(), LinuxHooks.cpp).
+    if (event->type() == QAccessible::DescriptionChanged)
+        return;
+#endif
     // Qt hands an update to the screen-reader bridge only while no handler
     // is installed.
     QAccessible::installUpdateHandler(nullptr);

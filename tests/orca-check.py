@@ -40,11 +40,15 @@ def check(env):
     print("the window opens: the question is spoken")
     ear.expect(r"2 умножить на 2")
 
-    print("a right answer: the verdict and the next question")
+    print("a right answer: the verdict and the next question, with no role word")
     ear.step()
     typed(env, "4")
     keys(env, "Return")
     a, b = map(int, ear.expect(r"Верно\. (\d+) умножить на (\d+)\.").groups())
+
+    # Said as a message of the answer field's, with no role word before it.
+    role = [line for line in ear.heard if re.search(r"\bnotification\b|уведомление", line)]
+    assert not role, f"a sentence came as a notification, its role word before it: {role!r}"
 
     print("a wrong answer: the verdict and the same question again, twice")
     for _ in range(2):

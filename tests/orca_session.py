@@ -141,9 +141,12 @@ class Session:
         return env
 
     def start_orca(self, env):
-        """Orca, with its debug log, once it has spoken; the ear from then on."""
+        """Orca, with its debug log, once it has spoken; the ear from then on.
+        Orca will not start beside another Orca of the same user, and
+        --replace would kill that one: the screen reader of whoever runs the
+        check. So ours runs where it sees no other process, or waits."""
         ear = Ear(self.spoken_file)
-        self.start(["orca", "--replace", "--debug-file", self.orca_log], env, "orca")
+        self.start(apart() + ["orca", "--debug-file", self.orca_log], env, "orca")
         ear.expect(r"Screen reader on", 60)
         ear.step()
         return ear
@@ -181,6 +184,26 @@ class Session:
             shutil.copy(self.spoken_file, transcript)
         if ok:
             shutil.rmtree(self.work)
+
+
+def other_orcas():
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def apart(wait=600):
+    """What runs a command in a process namespace of its own, where Orca
+    finds no other Orca; [] once no other Orca runs, where no namespace can
+    be had (no root, no user namespaces)."""
+    for ways in (["--pid", "--fork", "--mount-proc"], ["--map-current-user", "--pid", "--fork", "--mount-proc"]):
+        if subprocess.run(["unshare", *ways, "true"], capture_output=True).returncode == 0:
+            if other_orcas():
+                print(f"  another Orca of this user runs ({', '.join(other_orcas())}): ours runs apart from it")
+            return ["unshare", *ways]
+    if other_orcas():
+        print(f"  another Orca of this user runs ({', '.join(other_orcas())}): waiting up to {wait} s for it to end")
+        wait_for("the other Orca to end", lambda: not other_orcas(), wait)
+    return []
 
 
 def tally(ok, passed, failed):
