@@ -40,22 +40,22 @@ def check(env):
     print("the window opens: the question is spoken")
     ear.expect(r"2 умножить на 2")
 
-    print("a right answer: the verdict and the next question, with no role word")
+    print("a right answer: the next question, with no role word")
     ear.step()
     typed(env, "4")
     keys(env, "Return")
-    a, b = map(int, ear.expect(r"Верно\. (\d+) умножить на (\d+)\.").groups())
+    a, b = map(int, ear.expect(r"(\d+) умножить на (\d+)\.").groups())
 
     # Said as a message of the answer field's, with no role word before it.
     role = [line for line in ear.heard if re.search(r"\bnotification\b|уведомление", line)]
     assert not role, f"a sentence came as a notification, its role word before it: {role!r}"
 
-    print("a wrong answer: the verdict and the same question again, twice")
+    print("a wrong answer: the verdict, twice")
     for _ in range(2):
         ear.step()
         typed(env, "0")
         keys(env, "Return")
-        ear.expect(rf"Неверно\. {a} умножить на {b}\.")
+        ear.expect(r"Неверно\.")
 
     print("the score when she asks: Orca's where-am-I reads the answer field's description")
     ear.step()
@@ -71,7 +71,7 @@ def check(env):
         keys(env, "Tab")
         ear.expect(rf"\b{name}\b")
 
-    print("the switch on; the level group is named; each arrow picks a level and returns to the answer")
+    print("the switch on; the level group is named; each arrow picks a level, named, and returns to the answer")
     keys(env, "Tab", "Tab", "Tab")
     ear.step()
     keys(env, "space")
@@ -81,7 +81,7 @@ def check(env):
         ear.expect(r"Уровень сложности")
         ear.step()
         keys(env, "Left")
-        ear.expect(r"Ответ")
+        ear.expect(rf"Уровень {level - 1}\..*Ответ")
         ear.step()
         if level - 1 > LEVEL:
             keys(env, *["Tab"] * 5)
@@ -94,14 +94,14 @@ def check(env):
     test_begins = len(ear.heard)
     typed(env, "1")
     keys(env, "Return")
-    ear.expect(rf"Проверка на время началась, ограничение 1\. {a} умножить на {b}\.")
+    ear.expect(r"Проверка на время началась, ограничение 1\.")
     ear.step()
-    ear.expect(rf"Время вышло\. Неверно\. {a} умножить на {b}\.", 20)
+    ear.expect(r"Время вышло\. Неверно\.", 20)
     time_out = time.monotonic()
     ear.step()
     typed(env, str(a * b))
     keys(env, "Return")
-    ear.expect(r"Верно\. \d+ умножить на \d+\.")
+    ear.expect(r"\d+ умножить на \d+\.")
     answered = time.monotonic() - time_out
     ear.step()
     # One wrong unless the answer came after a second time-out.

@@ -118,19 +118,19 @@ def check(env):
     keys(env, "Insert+a", "Insert+a")
     ear.expect(r"Focus mode is sticky", 5)
 
-    print("right answers, the verdict and the next question; a wrong one, the same question")
+    print("right answers, each heard as the next question; a wrong one as its verdict")
     # The field holds 4 at the start, the first answer: only the second
     # shows that typed digits reach it.
     for _ in range(2):
         ear.step()
         typed(env, str(answer(question)))
         keys(env, "Return")
-        ear.expect(rf"Верно\. {QUESTION}\.")
+        ear.expect(rf"{QUESTION}\.")
         question = last_question(ear)
     ear.step()
     typed(env, str(answer(question) + 1))
     keys(env, "Return")
-    ear.expect(rf"Неверно\. {question.group(0)}\.")
+    ear.expect(r"Неверно\.")
 
     print("Tab to the switch, Space turns it on")
     tab_through(env, ear, [r"Проверка push button", r"\bот entry", r"Включить проверку check box not checked"])
@@ -158,8 +158,8 @@ def check(env):
     test_begins = len(ear.heard)
     typed(env, "2")
     keys(env, "Return")
-    ear.expect(rf"Проверка на время началась, ограничение 2\. {QUESTION}\.")
-    question = last_question(ear)
+    # The question she is on stays.
+    ear.expect(r"Проверка на время началась, ограничение 2\.")
     asked = time.monotonic()
 
     print("each question answered right at once; after 2 right the test ends at the next time-out")
@@ -168,12 +168,14 @@ def check(env):
         ear.step()
         typed(env, str(answer(question)))
         keys(env, "Return")
-        # A time-out may come first: the same question is asked again.
-        verdict = ear.expect(rf"(Неверно|Верно)\. {QUESTION}\.", 10)
+        # A time-out may come first: the same question stays.
+        verdict = ear.expect(rf"Неверно\.|{QUESTION}\.", 10)
         heard = time.monotonic()
         print(f"  {question.group(0)}: {verdict.group(0)!r} {heard - asked:.2f} s after the question was heard")
-        right += verdict.group(1) == "Верно"
-        question, asked = last_question(ear), heard
+        if verdict.group(0) != "Неверно.":
+            right += 1
+            question = last_question(ear)
+        asked = heard
     ear.step()
     ear.expect(r"Проверка на время окончена\. Правильных ответов: 2\. Неправильных ответов: \d+\.", 10)
     chatter = [line for line in ear.heard[test_begins:] if re.search(r"Время на вопрос|из 40|percent", line)]

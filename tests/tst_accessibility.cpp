@@ -29,6 +29,8 @@ private Q_SLOTS:
     void escEndsATestAloudOnlyWhenOneRuns();
     void boardAndModeChangesAreHeard();
     void aRefusedCheckSaysNothing();
+    void heardBeforeTheFocusReturns_data();
+    void heardBeforeTheFocusReturns();
     void announcementsReachTheScreenReader();
     void theFormsNamesOutliveAQtWithoutAccessibility();
 
@@ -98,21 +100,20 @@ void TestAccessibility::checksAreHeard_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("right");
-    QTest::addColumn<QString>("verdict");
     QTest::addColumn<QString>("operation");
-    QTest::newRow("multiplication, right") << 0 << true << "Верно." << "умножить на";
-    QTest::newRow("multiplication, wrong") << 0 << false << "Неверно." << "умножить на";
-    QTest::newRow("division, right") << 1 << true << "Верно." << "разделить на";
-    QTest::newRow("division, wrong") << 1 << false << "Неверно." << "разделить на";
+    QTest::newRow("multiplication, right") << 0 << true << "умножить на";
+    QTest::newRow("multiplication, wrong") << 0 << false << "умножить на";
+    QTest::newRow("division, right") << 1 << true << "разделить на";
+    QTest::newRow("division, wrong") << 1 << false << "разделить на";
 }
 
-// The verdict first, then the question the window now shows, which the
-// answer field's description carries too, with the score.
+// A right answer is heard as the question the window now shows, a wrong
+// one as the verdict alone; the answer field's description carries the
+// question with the score.
 void TestAccessibility::checksAreHeard()
 {
     QFETCH(int, mode);
     QFETCH(bool, right);
-    QFETCH(QString, verdict);
     QFETCH(QString, operation);
     if (mode == 1)
         f->pickMode(1);
@@ -121,7 +122,7 @@ void TestAccessibility::checksAreHeard()
     f->answer(right ? f->rightAnswer() : QStringLiteral("0"));
     QCOMPARE(f->question() != before, right);
     const QString question = f->form->Lb1.Caption() + u' ' + operation + u' ' + f->form->Lb2.Caption();
-    QCOMPARE(f->heard(), QStringList{verdict + u' ' + question + u'.'});
+    QCOMPARE(f->heard(), QStringList{right ? question + u'.' : QStringLiteral("Неверно.")});
     QCOMPARE(text(f->form->ED_Rez, QAccessible::Description),
              question + (right ? QStringLiteral(". Правильных ответов: 1. Неправильных ответов: 0.")
                                : QStringLiteral(". Правильных ответов: 0. Неправильных ответов: 1.")));
@@ -130,7 +131,7 @@ void TestAccessibility::checksAreHeard()
 
 void TestAccessibility::aWrongAnswerRepeatedIsHeardAgain()
 {
-    const QString wrong = QStringLiteral("Неверно. 2 умножить на 2.");
+    const QString wrong = QStringLiteral("Неверно.");
     f->answer(QStringLiteral("5"));
     QCOMPARE(f->heard(), QStringList{wrong});
     // The same words again are a new utterance.
@@ -144,13 +145,13 @@ void TestAccessibility::aTimedTestIsHeard()
     f->click(f->form->CheckBox1);
     static_cast<QLineEdit *>(f->form->Edit_Check.Handle())->setText(QStringLiteral("1"));
     QTest::keyClick(f->form->Edit_Check.Handle(), Qt::Key_Return);
-    QCOMPARE(f->heard(), QStringList{"Проверка на время началась, ограничение 1. 2 умножить на 2."});
+    QCOMPARE(f->heard(), QStringList{"Проверка на время началась, ограничение 1."});
     f->type(QString());
     f->tick(40);
     QCOMPARE(f->heard(), QStringList()); // the bar's steps say nothing
     f->tick();
     // The time-out and the check it runs, as one utterance.
-    QCOMPARE(f->heard(), QStringList{"Время вышло. Неверно. 2 умножить на 2."});
+    QCOMPARE(f->heard(), QStringList{"Время вышло. Неверно."});
     f->answer(f->rightAnswer());
     QCOMPARE(f->heard().size(), 1);
     f->tick(41);
@@ -175,7 +176,7 @@ void TestAccessibility::boardAndModeChangesAreHeard()
 {
     f->click(f->form->CheckBox1);
     f->click(f->form->bb_start);
-    QCOMPARE(f->heard(), QStringList{"Проверка на время началась. 2 умножить на 2."});
+    QCOMPARE(f->heard(), QStringList{"Проверка на время началась."});
     f->click(f->form->bb_Stop);
     QCOMPARE(f->heard(), QStringList{"Проверка на время остановлена."});
     f->answer(f->rightAnswer());
@@ -187,6 +188,49 @@ void TestAccessibility::boardAndModeChangesAreHeard()
     QCOMPARE(f->heard(), QStringList{"Счёт обнулён. 2 разделить на 2."});
     QCOMPARE(text(f->form->ED_Rez, QAccessible::Description),
              QStringLiteral("2 разделить на 2. Правильных ответов: 0. Неправильных ответов: 0."));
+}
+
+void TestAccessibility::heardBeforeTheFocusReturns_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("a level by arrow key") << "level" << "Уровень 2.";
+    QTest::newRow("a start by Enter in the limit field") << "limit" << "Проверка на время началась, ограничение 3.";
+    QTest::newRow("a start by the start button") << "start" << "Проверка на время началась.";
+}
+
+// Said while the control she acted on still has the focus: the screen
+// reader speaks it first, before it reads the answer field whole.
+void TestAccessibility::heardBeforeTheFocusReturns()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, sentence);
+    f->click(f->form->CheckBox1);
+    f->heard();
+    QWidget *acted = nullptr;
+    QWidget *focusWhenSaid = nullptr;
+    f->form->Speech.onSpoken = [&](const QString &utterance) {
+        f->spoken << utterance;
+        focusWhenSaid = QApplication::focusWidget();
+    };
+    if (what == QLatin1String("level")) {
+        acted = f->form->RadioGroup1.Button(2);
+        acted->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(acted, Qt::Key_Left);
+        acted = f->form->RadioGroup1.Button(1);
+    } else if (what == QLatin1String("limit")) {
+        acted = f->form->Edit_Check.Handle();
+        acted->setFocus(Qt::TabFocusReason);
+        static_cast<QLineEdit *>(acted)->setText(QStringLiteral("3"));
+        QTest::keyClick(acted, Qt::Key_Return);
+    } else {
+        acted = f->form->bb_start.Handle();
+        acted->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(acted, Qt::Key_Space);
+    }
+    QCOMPARE(f->heard(), QStringList{sentence});
+    QCOMPARE(focusWhenSaid, acted);
+    QCOMPARE(QApplication::focusWidget(), f->form->ED_Rez.Handle());
 }
 
 // The error box speaks for itself; the refused check adds nothing.
@@ -212,7 +256,7 @@ void TestAccessibility::announcementsReachTheScreenReader()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::Notification);
-    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Неверно. 2 умножить на 2."));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Неверно."));
 #endif
 }
 

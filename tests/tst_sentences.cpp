@@ -21,16 +21,14 @@ void TestSentences::sentences_data()
     QTest::newRow("division") << questionInWords(16, 2, true) << "16 разделить на 2";
     QTest::newRow("the largest table") << questionInWords(100, 9, false) << "100 умножить на 9";
     QTest::newRow("a three-digit dividend") << questionInWords(900, 100, true) << "900 разделить на 100";
-    QTest::newRow("right") << checkSentence(true, q) << "Верно. 8 умножить на 2.";
-    QTest::newRow("wrong") << checkSentence(false, q) << "Неверно. 8 умножить на 2.";
+    QTest::newRow("right: the next question") << checkSentence(true, q) << "8 умножить на 2.";
+    QTest::newRow("wrong: the verdict alone") << checkSentence(false, q) << "Неверно.";
     QTest::newRow("time-out") << timeUpSentence() << "Время вышло.";
     QTest::newRow("board cleared") << boardClearedSentence(q) << "Счёт обнулён. 8 умножить на 2.";
-    QTest::newRow("start, no limit") << testStartedSentence(std::nullopt, q)
-                                     << "Проверка на время началась. 8 умножить на 2.";
-    QTest::newRow("start, limit 5") << testStartedSentence(5, q)
-                                    << "Проверка на время началась, ограничение 5. 8 умножить на 2.";
-    QTest::newRow("start, limit 0") << testStartedSentence(0, q)
-                                    << "Проверка на время началась, ограничение 0. 8 умножить на 2.";
+    QTest::newRow("start, no limit") << testStartedSentence(std::nullopt) << "Проверка на время началась.";
+    QTest::newRow("start, limit 5") << testStartedSentence(5) << "Проверка на время началась, ограничение 5.";
+    QTest::newRow("start, limit 0") << testStartedSentence(0) << "Проверка на время началась, ограничение 0.";
+    QTest::newRow("level") << levelSentence(QStringLiteral("2")) << "Уровень 2.";
     QTest::newRow("paused") << testPausedSentence() << "Проверка на время остановлена.";
     QTest::newRow("ended") << testEndedSentence(12, 3)
                            << "Проверка на время окончена. Правильных ответов: 12. Неправильных ответов: 3.";

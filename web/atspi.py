@@ -7,7 +7,7 @@ its live region announces, read over AT-SPI as Orca reads them.
     browser = Popen(..., env=session.environment({'DISPLAY': display}))
     page = atspi.Page(session, url)          # waits for the loaded document
     page.find('entry', 'Ответ').description
-    page.wait_for_announcement('Неверно. 8 умножить на 2.', 10)
+    page.wait_for_announcement('Неверно.', 10)
 
 AT-SPI's library connects a process to one accessibility bus for its whole
 life (after atspi_exit() it does not connect again), so there is one session

@@ -277,11 +277,11 @@ class EngineChecks(window.Checks):
         """A right answer, then the same wrong answer twice: each heard, the
         second wrong one as well."""
         said = self.heard_after(str(self.question_heard()))
-        if not said.startswith('Верно. '):
+        if not re.match(r'\d+ (умножить|разделить) на \d+\.$', said):
             raise Failure(f'after a right answer the page said {said!r}')
         wrong = str(self.question_heard() + 1)
         said = [self.heard_after(wrong), self.heard_after(wrong)]
-        if said[0] != said[1] or not said[0].startswith('Неверно. '):
+        if said != ['Неверно.', 'Неверно.']:
             raise Failure(f'the same wrong answer twice was said as {said}')
 
     def policy(self):

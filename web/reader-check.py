@@ -245,19 +245,21 @@ class Checks:
         answer, right, wrong = r.answer_field()
         self.type_answer(str(answer))
         said = r.wait('a right answer announced', lambda: r.spoken() != before and r.spoken())
-        if not said[-1].startswith('Верно. ') or not QUESTION.match(r.value(r.find('textbox', 'Ответ'), 'description')):
+        # A right answer is heard as the next question.
+        if not re.match(r'^\d+ (умножить|разделить) на \d+\.$', said[-1]) \
+                or not QUESTION.match(r.value(r.find('textbox', 'Ответ'), 'description')):
             raise Failure(f'after a right answer the page said {said[-1]!r}')
         _, right_now, _ = r.answer_field()
         if right_now != right + 1:
             raise Failure('the right answer is not in the answer field\'s description')
         answer, _, _ = r.answer_field()
         for n in (1, 2):
-            count = len([t for t in r.spoken() if t.startswith('Неверно. ')])
+            count = len([t for t in r.spoken() if t == 'Неверно.'])
             self.type_answer(str(answer + 1))
             said = r.wait(f'wrong answer {n} announced',
-                          lambda: len([t for t in r.spoken() if t.startswith('Неверно. ')]) > count and r.spoken())
+                          lambda: len([t for t in r.spoken() if t == 'Неверно.']) > count and r.spoken())
         wrongs = said[-2:]
-        if wrongs[0] != wrongs[1] or not wrongs[0].startswith('Неверно. '):
+        if wrongs != ['Неверно.', 'Неверно.']:
             raise Failure(f'the same wrong answer twice was said as {wrongs}')
 
     def level_by_arrows(self):

@@ -20,7 +20,7 @@ QString questionInWords(int32_t first, int32_t second, bool division)
 
 QString checkSentence(bool correct, const QString &question)
 {
-    return (correct ? QStringLiteral("Верно. %1.") : QStringLiteral("Неверно. %1.")).arg(question);
+    return correct ? question + u'.' : QStringLiteral("Неверно.");
 }
 
 QString timeUpSentence()
@@ -33,11 +33,16 @@ QString boardClearedSentence(const QString &question)
     return QStringLiteral("Счёт обнулён. %1.").arg(question);
 }
 
-QString testStartedSentence(std::optional<int32_t> limit, const QString &question)
+QString testStartedSentence(std::optional<int32_t> limit)
 {
     if (!limit)
-        return QStringLiteral("Проверка на время началась. %1.").arg(question);
-    return QStringLiteral("Проверка на время началась, ограничение %1. %2.").arg(*limit).arg(question);
+        return QStringLiteral("Проверка на время началась.");
+    return QStringLiteral("Проверка на время началась, ограничение %1.").arg(*limit);
+}
+
+QString levelSentence(const QString &caption)
+{
+    return QStringLiteral("Уровень %1.").arg(caption);
 }
 
 QString testPausedSentence()

@@ -14,7 +14,9 @@
 // labels show it, left to right.
 QString questionInWords(int32_t first, int32_t second, bool division);
 
-// After a check: the verdict, then the question now on screen.
+// After a check: the question now on screen where the answer was right (a
+// new question says so), the verdict alone where it was wrong (the question
+// stays). As short as that, so that she hears it before she must answer.
 QString checkSentence(bool correct, const QString &question);
 
 // A question's time ran out; its check follows.
@@ -23,8 +25,11 @@ QString timeUpSentence();
 // The board was cleared (a reset, a change of mode), then the question.
 QString boardClearedSentence(const QString &question);
 
-// A timed test began, with a limit of correct answers or none.
-QString testStartedSentence(std::optional<int32_t> limit, const QString &question);
+// A timed test began, with a limit of correct answers or none; the question
+// she is on stays as it was.
+QString testStartedSentence(std::optional<int32_t> limit);
+// A level was chosen: its caption, "1" to "4".
+QString levelSentence(const QString &caption);
 // The stop button paused it.
 QString testPausedSentence();
 // It ended, by its limit or by Esc.

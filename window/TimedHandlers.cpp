@@ -29,11 +29,27 @@ void TForm1::CheckBox1Click(TObject *)
 void TForm1::RadioGroup1Click(TObject *)
 {
     Tick_Interval = levelInterval(RadioGroup1.ItemIndex());
+    sayNow(levelSentence(RadioGroup1.Items().value(RadioGroup1.ItemIndex())));
     ED_Rez.SetFocus();
 }
 
+namespace {
+
+// The limit the start sequence will take from the field, if any.
+std::optional<int32_t> limitTyped(const QString &text)
+{
+    try {
+        return StrToInt(text);
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 void TForm1::bb_startClick(TObject *)
 {
+    sayNow(testStartedSentence(limitTyped(Edit_Check.Text())));
     Timer1.SetInterval(Tick_Interval);
     bb_start.SetVisible(false);
     bb_Stop.SetVisible(true);
@@ -41,7 +57,6 @@ void TForm1::bb_startClick(TObject *)
     if (Edit_Check.Text().isEmpty()) {
         bb_Stop.SetEnabled(true);
         Limit = noLimit;
-        say(testStartedSentence(std::nullopt, spokenQuestion()));
         return;
     }
     try {
@@ -59,7 +74,7 @@ void TForm1::bb_startClick(TObject *)
         bb_Stop.SetEnabled(true);
         Limit = noLimit;
     }
-    say(testStartedSentence(Limit == noLimit ? std::nullopt : std::optional(Limit), spokenQuestion()));
+    describeAnswerField();
 }
 
 void TForm1::bb_StopClick(TObject *)

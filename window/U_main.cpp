@@ -131,6 +131,12 @@ void TForm1::say(const QString &news)
     Speech.say(news);
 }
 
+void TForm1::sayNow(const QString &news)
+{
+    say(news);
+    Speech.flush();
+}
+
 bool TForm1::testRuns() const
 {
     return CheckBox1.Checked() && Timer1.Interval() != 0;

@@ -153,6 +153,10 @@ private:
     void describeAnswerField();
     // Describes the answer field anew and tells the screen reader the news.
     void say(const QString &news);
+    // Said at once, from the control the learner is on: before a handler
+    // moves the focus, after which the screen reader would first read the
+    // answer field whole.
+    void sayNow(const QString &news);
     // Whether a timed test is counting down.
     bool testRuns() const;
 };
