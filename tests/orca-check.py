@@ -94,7 +94,7 @@ def check(env):
     test_begins = len(ear.heard)
     typed(env, "1")
     keys(env, "Return")
-    ear.expect(r"Проверка на время началась, ограничение 1\.")
+    ear.expect(rf"Старт\. {a} умножить на {b}\. Ограничение 1\.")
     ear.step()
     ear.expect(r"Время вышло\. Неверно\.", 20)
     time_out = time.monotonic()

@@ -159,7 +159,7 @@ def check(env):
     typed(env, "2")
     keys(env, "Return")
     # The question she is on stays.
-    ear.expect(r"Проверка на время началась, ограничение 2\.")
+    ear.expect(rf"Старт\. {QUESTION}\. Ограничение 2\.")
     asked = time.monotonic()
 
     print("each question answered right at once; after 2 right the test ends at the next time-out")
@@ -185,7 +185,7 @@ def check(env):
     tab_through(env, ear, [r"Действие panel", r"Ограничение entry 2"], "shift+Tab")
     ear.step()
     keys(env, "Return")
-    ear.expect(r"Проверка на время началась|Время вышло")
+    ear.expect(r"Старт\.|Время вышло")
     ear.step()
     keys(env, "Escape")
     # Only Esc ends a test with no right answer.

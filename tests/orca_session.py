@@ -77,9 +77,15 @@ class Session:
     """The throwaway folder, with every log, and the processes started in it.
     stdin is what they read; in_turn stops them one at a time."""
 
-    def __init__(self, prefix, stdin=None, in_turn=False):
+    def __init__(self, prefix, stdin=None, in_turn=False, real_time=False):
         self.work = tempfile.mkdtemp(prefix=prefix)
         self.spoken_file = os.path.join(self.work, "spoken.txt")
+        # With real_time, each piece lasts as long as espeak-ng's Russian
+        # voice takes to say it at Orca's default rate, and is cut short
+        # when Orca stops speech; heard_file gets each piece heard to its
+        # end, with the wall-clock time of its end.
+        self.real_time = real_time
+        self.heard_file = os.path.join(self.work, "heard.txt")
         self.orca_log = os.path.join(self.work, "orca.log")
         self.stdin = stdin
         self.in_turn = in_turn
@@ -122,8 +128,24 @@ class Session:
         with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
             f.write(f'LogDir "{self.work}"\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
                     'AddModule "capture" "sd_generic" "capture.conf"\nDefaultModule capture\n')
+        # Each piece goes to a script of ours: speech-dispatcher's own
+        # quoting then stops at its one argument.
+        speak = os.path.join(self.work, "speak.sh")
+        wav = os.path.join(self.work, "piece.wav")
+        with open(speak, "w") as f:
+            f.write(f"printf '%s\\n' \"$1\" >> {self.spoken_file}\n")
+            if self.real_time:
+                # The audio starts as the piece does, as a synthesizer that
+                # streams plays it, and lasts its length: 16-bit mono at
+                # 22050 Hz after a 44-byte header.
+                f.write(f"begun=$(date +%s.%N)\n"
+                        f"espeak-ng -v ru -s 175 -w {wav} \"$1\" 2>/dev/null || exit 0\n"
+                        f"sleep $(stat -c %s {wav} | awk -v begun=$begun -v now=$(date +%s.%N) "
+                        f"'{{left = begun + ($1 - 44) / 44100 - now; print (left > 0 ? left : 0)}}')\n"
+                        f"printf '%s %s\\n' \"$(date +%s.%N)\" \"$1\" >> {self.heard_file}\n")
+        say = f"sh {speak} \\'$DATA\\'"
         with open(os.path.join(config, "speech-dispatcher", "modules", "capture.conf"), "w") as f:
-            f.write("GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + self.spoken_file + '"\n'
+            f.write('GenericExecuteSynth "' + say + '"\n'
                     'GenericLanguage "ru" "ru" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n'
                     'AddVoice "ru" "MALE1" "ru"\nAddVoice "en" "MALE1" "en"\n')
 

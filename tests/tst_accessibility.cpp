@@ -145,7 +145,7 @@ void TestAccessibility::aTimedTestIsHeard()
     f->click(f->form->CheckBox1);
     static_cast<QLineEdit *>(f->form->Edit_Check.Handle())->setText(QStringLiteral("1"));
     QTest::keyClick(f->form->Edit_Check.Handle(), Qt::Key_Return);
-    QCOMPARE(f->heard(), QStringList{"Проверка на время началась, ограничение 1."});
+    QCOMPARE(f->heard(), QStringList{"Старт. 2 умножить на 2. Ограничение 1."});
     f->type(QString());
     f->tick(40);
     QCOMPARE(f->heard(), QStringList()); // the bar's steps say nothing
@@ -176,9 +176,9 @@ void TestAccessibility::boardAndModeChangesAreHeard()
 {
     f->click(f->form->CheckBox1);
     f->click(f->form->bb_start);
-    QCOMPARE(f->heard(), QStringList{"Проверка на время началась."});
+    QCOMPARE(f->heard(), QStringList{"Старт. 2 умножить на 2."});
     f->click(f->form->bb_Stop);
-    QCOMPARE(f->heard(), QStringList{"Проверка на время остановлена."});
+    QCOMPARE(f->heard(), QStringList{"Стоп."});
     f->answer(f->rightAnswer());
     f->heard();
     const QString question = f->form->Lb1.Caption() + QStringLiteral(" умножить на ") + f->form->Lb2.Caption();
@@ -195,8 +195,8 @@ void TestAccessibility::heardBeforeTheFocusReturns_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("sentence");
     QTest::newRow("a level by arrow key") << "level" << "Уровень 2.";
-    QTest::newRow("a start by Enter in the limit field") << "limit" << "Проверка на время началась, ограничение 3.";
-    QTest::newRow("a start by the start button") << "start" << "Проверка на время началась.";
+    QTest::newRow("a start by Enter in the limit field") << "limit" << "Старт. 2 умножить на 2. Ограничение 3.";
+    QTest::newRow("a start by the start button") << "start" << "Старт. 2 умножить на 2.";
 }
 
 // Said while the control she acted on still has the focus: the screen

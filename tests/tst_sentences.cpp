@@ -25,11 +25,11 @@ void TestSentences::sentences_data()
     QTest::newRow("wrong: the verdict alone") << checkSentence(false, q) << "Неверно.";
     QTest::newRow("time-out") << timeUpSentence() << "Время вышло.";
     QTest::newRow("board cleared") << boardClearedSentence(q) << "Счёт обнулён. 8 умножить на 2.";
-    QTest::newRow("start, no limit") << testStartedSentence(std::nullopt) << "Проверка на время началась.";
-    QTest::newRow("start, limit 5") << testStartedSentence(5) << "Проверка на время началась, ограничение 5.";
-    QTest::newRow("start, limit 0") << testStartedSentence(0) << "Проверка на время началась, ограничение 0.";
+    QTest::newRow("start, no limit") << testStartedSentence(std::nullopt, q) << "Старт. 8 умножить на 2.";
+    QTest::newRow("start, limit 5") << testStartedSentence(5, q) << "Старт. 8 умножить на 2. Ограничение 5.";
+    QTest::newRow("start, limit 0") << testStartedSentence(0, q) << "Старт. 8 умножить на 2. Ограничение 0.";
     QTest::newRow("level") << levelSentence(QStringLiteral("2")) << "Уровень 2.";
-    QTest::newRow("paused") << testPausedSentence() << "Проверка на время остановлена.";
+    QTest::newRow("paused") << testPausedSentence() << "Стоп.";
     QTest::newRow("ended") << testEndedSentence(12, 3)
                            << "Проверка на время окончена. Правильных ответов: 12. Неправильных ответов: 3.";
     QTest::newRow("answer field") << answerDescription(q, 0, 1)

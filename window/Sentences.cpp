@@ -33,11 +33,11 @@ QString boardClearedSentence(const QString &question)
     return QStringLiteral("Счёт обнулён. %1.").arg(question);
 }
 
-QString testStartedSentence(std::optional<int32_t> limit)
+QString testStartedSentence(std::optional<int32_t> limit, const QString &question)
 {
     if (!limit)
-        return QStringLiteral("Проверка на время началась.");
-    return QStringLiteral("Проверка на время началась, ограничение %1.").arg(*limit);
+        return QStringLiteral("Старт. %1.").arg(question);
+    return QStringLiteral("Старт. %1. Ограничение %2.").arg(question).arg(*limit);
 }
 
 QString levelSentence(const QString &caption)
@@ -47,7 +47,7 @@ QString levelSentence(const QString &caption)
 
 QString testPausedSentence()
 {
-    return QStringLiteral("Проверка на время остановлена.");
+    return QStringLiteral("Стоп.");
 }
 
 QString testEndedSentence(int32_t correct, int32_t wrong)

@@ -25,9 +25,9 @@ QString timeUpSentence();
 // The board was cleared (a reset, a change of mode), then the question.
 QString boardClearedSentence(const QString &question);
 
-// A timed test began, with a limit of correct answers or none; the question
-// she is on stays as it was.
-QString testStartedSentence(std::optional<int32_t> limit);
+// A timed test began: the start and the question she is to answer first, so
+// that she can answer it at once; a limit, if any, comes last.
+QString testStartedSentence(std::optional<int32_t> limit, const QString &question);
 // A level was chosen: its caption, "1" to "4".
 QString levelSentence(const QString &caption);
 // The stop button paused it.

@@ -49,7 +49,7 @@ std::optional<int32_t> limitTyped(const QString &text)
 
 void TForm1::bb_startClick(TObject *)
 {
-    sayNow(testStartedSentence(limitTyped(Edit_Check.Text())));
+    sayNow(testStartedSentence(limitTyped(Edit_Check.Text()), spokenQuestion()));
     Timer1.SetInterval(Tick_Interval);
     bb_start.SetVisible(false);
     bb_Stop.SetVisible(true);

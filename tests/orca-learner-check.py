@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A blind learner's timed test, in real time: Debian's Orca with the program
+on a private X screen, every piece of speech lasting as long as espeak-ng's
+Russian voice takes to say it at Orca's default rate and cut short when Orca
+stops speech, as a listener hears it (orca_session's real_time).
+
+    orca-learner-check.py PROGRAM [TRANSCRIPT]
+
+She answers each question only once she has heard it to its end:
+- at level 2 (4.1 s a question), five right answers with no time-out
+  between, the next question heard within 2.9 s of her Enter (median);
+- the level named when she chooses it;
+- at level 3 the start heard before the first time-out, within 4 s of the key.
+Exit 0 when all of it held."""
+
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orca_session import Session, activate, keys, tally, typed, wait_for  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else sys.exit(__doc__)
+SESSION = Session("zarvendi-learner-", real_time=True)
+QUESTION = re.compile(r"(\d+) (умножить|разделить) на (\d+)\.")
+# Orca's key echo (0.85 s) and at most 2.0 s of ours.
+HEARD_WITHIN = 2.9
+TIME_UP = re.compile(r"Время вышло")
+
+
+class Listener:
+    """What she has heard to its end, with when."""
+
+    def __init__(self, heard_file):
+        self.heard_file = heard_file
+
+    def pieces(self):
+        if not os.path.exists(self.heard_file):
+            return []
+        with open(self.heard_file, encoding="utf-8", errors="replace") as f:
+            lines = [line.split(" ", 1) for line in f.read().split("\n") if " " in line]
+        return [(float(at), text.strip()) for at, text in lines]
+
+    def until(self, pattern, since, timeout):
+        """The first piece matching pattern heard after since: (time, match)."""
+        regex = re.compile(pattern) if isinstance(pattern, str) else pattern
+
+        def found():
+            for at, text in self.pieces():
+                m = regex.search(text)
+                if at > since and m:
+                    return at, m
+            return None
+        try:
+            return wait_for(pattern if isinstance(pattern, str) else pattern.pattern, found, timeout)
+        except TimeoutError:
+            said = [text for at, text in self.pieces() if at > since]
+            raise AssertionError(f"not heard /{regex.pattern}/ within {timeout} s; heard {said!r}") from None
+
+    def any_since(self, regex, since):
+        return [text for at, text in self.pieces() if at > since and regex.search(text)]
+
+
+def answer(match):
+    a, op, b = int(match.group(1)), match.group(2), int(match.group(3))
+    return a * b if op == "умножить" else a // b
+
+
+def check(env):
+    ear = SESSION.start_orca(env)
+    SESSION.start([PROGRAM], dict(env, QT_QPA_PLATFORM="xcb"), "program")
+    activate(env, "the window", ["--name", "Изучение"], 30)
+    you = Listener(SESSION.heard_file)
+    start = time.time()
+    _, question = you.until(QUESTION, start - 60, 30)
+    ear.quiet()
+
+    print("the switch on, then level 2 by arrow key: the level is named")
+    keys(env, "Tab", "Tab", "Tab", "space", "Tab", "Tab")
+    ear.quiet()
+    chose = time.time()
+    keys(env, "Left")
+    you.until(r"Уровень 2\.", chose, 10)
+    ear.quiet()
+
+    print("level 2 from the limit field, left empty: five right answers, each once the question is heard")
+    keys(env, "shift+Tab", "shift+Tab")
+    ear.quiet()
+    started = time.time()
+    keys(env, "Return")
+    you.until(r"Старт\.", started, 10)
+    # The start says the question to answer first.
+    heard_at, question = you.until(QUESTION, started, 10)
+    # The field still holds the 4 it started with.
+    keys(env, "End", "BackSpace")
+    delays = []
+    for n in range(5):
+        typed(env, str(answer(question)), delay=20)
+        keys(env, "Return")
+        entered = time.time()
+        heard_at, question = you.until(QUESTION, entered, 10)
+        delays.append(heard_at - entered)
+        print(f"  answer {n + 1}: the next question heard {heard_at - entered:.2f} s after Enter")
+    time_ups = you.any_since(TIME_UP, started)
+    assert not time_ups, f"time ran out during the five answers: {time_ups!r}"
+    median = statistics.median(delays)
+    print(f"  median {median:.2f} s")
+    assert median <= HEARD_WITHIN, f"the next question was heard {median:.2f} s after Enter (median), not within {HEARD_WITHIN} s"
+    keys(env, "Escape")
+    ear.quiet()
+
+    print("level 3: the start is heard before the first time-out, within 4 s of the key")
+    keys(env, "Tab", "Tab", "Tab", "Tab", "Tab")
+    ear.quiet()
+    keys(env, "Right")
+    you.until(r"Уровень 3\.", time.time() - 5, 10)
+    ear.quiet()
+    keys(env, "shift+Tab", "shift+Tab")
+    ear.quiet()
+    started = time.time()
+    keys(env, "Return")
+    began, _ = you.until(r"Старт\.", started, 10)
+    print(f"  the start heard {began - started:.2f} s after the key")
+    assert began - started <= 4, f"the start was heard {began - started:.2f} s after the key"
+    time_up, _ = you.until(TIME_UP, started, 20)
+    assert began < time_up, "the first time-out was heard before the start"
+    keys(env, "Escape")
+    ear.quiet()
+
+
+def main():
+    for tool in ("Xvfb", "openbox", "orca", "xdotool", "dbus-daemon", "speech-dispatcher", "espeak-ng"):
+        if subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True).returncode != 0:
+            sys.exit(f"orca-learner-check: {tool} is missing (sh tools/deps.sh installs it)")
+    ok = False
+    try:
+        check(SESSION.desktop())
+        ok = True
+    except (AssertionError, TimeoutError, subprocess.CalledProcessError) as e:
+        print(f"FAIL: {e}")
+    finally:
+        SESSION.close(ok, sys.argv[2] if len(sys.argv) > 2 else None)
+        tally(ok, "A blind learner kept pace at level 2",
+              f"what Orca said is in {SESSION.spoken_file}; every log is in {SESSION.work}")
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
