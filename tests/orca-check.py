@@ -18,13 +18,11 @@ hear, never for a fixed time. Exit 0 when every step was heard.
 
 import os
 import re
-import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orca_session import Session, activate, keys, tally, typed  # noqa: E402
+from orca_session import Session, activate, keys, run_desktop_check, typed  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else sys.exit(__doc__)
 LEVEL = int(sys.argv[3]) if len(sys.argv) > 3 else 2
@@ -129,20 +127,9 @@ def check(env):
 
 
 def main():
-    for tool in ("Xvfb", "openbox", "orca", "xdotool", "dbus-daemon", "speech-dispatcher"):
-        if not shutil.which(tool):
-            sys.exit(f"orca-check: {tool} is missing (sh tools/deps.sh installs it)")
-    ok = False
-    try:
-        check(SESSION.desktop())
-        ok = True
-    except (AssertionError, TimeoutError, subprocess.CalledProcessError) as e:
-        print(f"FAIL: {e}")
-    finally:
-        SESSION.close(ok, sys.argv[2] if len(sys.argv) > 2 else None)
-        tally(ok, "Orca heard the whole drill",
-              f"what Orca said is in {SESSION.spoken_file}; every log is in {SESSION.work}")
-    sys.exit(0 if ok else 1)
+    run_desktop_check(SESSION, check, "orca-check", ("Xvfb", "openbox", "orca", "xdotool", "dbus-daemon",
+                                                     "speech-dispatcher"),
+                      "Orca heard the whole drill", sys.argv[2] if len(sys.argv) > 2 else None)
 
 
 if __name__ == "__main__":

@@ -17,12 +17,11 @@ Exit 0 when all of it held."""
 import os
 import re
 import statistics
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orca_session import Session, activate, keys, tally, typed, wait_for  # noqa: E402
+from orca_session import Session, activate, keys, run_desktop_check, typed, wait_for  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else sys.exit(__doc__)
 SESSION = Session("zarvendi-learner-", real_time=True)
@@ -133,20 +132,9 @@ def check(env):
 
 
 def main():
-    for tool in ("Xvfb", "openbox", "orca", "xdotool", "dbus-daemon", "speech-dispatcher", "espeak-ng"):
-        if subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True).returncode != 0:
-            sys.exit(f"orca-learner-check: {tool} is missing (sh tools/deps.sh installs it)")
-    ok = False
-    try:
-        check(SESSION.desktop())
-        ok = True
-    except (AssertionError, TimeoutError, subprocess.CalledProcessError) as e:
-        print(f"FAIL: {e}")
-    finally:
-        SESSION.close(ok, sys.argv[2] if len(sys.argv) > 2 else None)
-        tally(ok, "A blind learner kept pace at level 2",
-              f"what Orca said is in {SESSION.spoken_file}; every log is in {SESSION.work}")
-    sys.exit(0 if ok else 1)
+    run_desktop_check(SESSION, check, "orca-learner-check", ("Xvfb", "openbox", "orca", "xdotool", "dbus-daemon",
+                                                             "speech-dispatcher", "espeak-ng"),
+                      "A blind learner kept pace at level 2", sys.argv[2] if len(sys.argv) > 2 else None)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -226,6 +227,25 @@ def apart(wait=600):
         print(f"  another Orca of this user runs ({', '.join(other_orcas())}): waiting up to {wait} s for it to end")
         wait_for("the other Orca to end", lambda: not other_orcas(), wait)
     return []
+
+
+def run_desktop_check(session, check, name, tools, passed, transcript=None):
+    """A check of the desktop program under Orca: check(env) on a desktop of
+    session's, the session closed, the closing lines printed; exits 0 when
+    every step was heard."""
+    for tool in tools:
+        if not shutil.which(tool):
+            sys.exit(f"{name}: {tool} is missing (sh tools/deps.sh installs it)")
+    ok = False
+    try:
+        check(session.desktop())
+        ok = True
+    except (AssertionError, TimeoutError, subprocess.CalledProcessError) as e:
+        print(f"FAIL: {e}")
+    finally:
+        session.close(ok, transcript)
+        tally(ok, passed, f"what Orca said is in {session.spoken_file}; every log is in {session.work}")
+    sys.exit(0 if ok else 1)
 
 
 def tally(ok, passed, failed):
