@@ -44,6 +44,8 @@ public:
         form = std::make_unique<TForm1>();
         Form1 = form.get();
         form->Speech.onSpoken = [this](const QString &utterance) { spoken << utterance; };
+        // Said in no time, unless a test gives speech its length: nothing is held.
+        form->Speech.duration = [](const QString &) { return qint64(0); };
         form->DoCreate();
         form->Show();
         QApplication::setActiveWindow(form->Handle());

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void aRefusedCheckSaysNothing();
     void heardBeforeTheFocusReturns_data();
     void heardBeforeTheFocusReturns();
+    void speechStillPlayingHoldsWhatComes_data();
+    void speechStillPlayingHoldsWhatComes();
     void announcementsReachTheScreenReader();
     void theFormsNamesOutliveAQtWithoutAccessibility();
 
@@ -231,6 +233,48 @@ void TestAccessibility::heardBeforeTheFocusReturns()
     QCOMPARE(f->heard(), QStringList{sentence});
     QCOMPARE(focusWhenSaid, acted);
     QCOMPARE(QApplication::focusWidget(), f->form->ED_Rez.Handle());
+}
+
+void TestAccessibility::speechStillPlayingHoldsWhatComes_data()
+{
+    QTest::addColumn<QStringList>("answers"); // typed, with no key, before each time-out
+    QTest::addColumn<bool>("key");            // a key pressed after them
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("time-outs while the start is read: the last one alone")
+        << QStringList{"", "", ""} << false << QStringList{"Время вышло. Неверно."};
+    QTest::newRow("a new question kept beside a later verdict")
+        << QStringList{"right", ""} << false << QStringList{"Время вышло. 8 умножить на 2. Время вышло. Неверно."};
+    QTest::newRow("a key sends what is held at once")
+        << QStringList{""} << true << QStringList{"Время вышло. Неверно."};
+}
+
+// A level-4 test started by a click: its words and then the answer field's
+// take 1 s each, as the clock goes; time-outs come meanwhile.
+void TestAccessibility::speechStillPlayingHoldsWhatComes()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, key);
+    QFETCH(QStringList, heard);
+    qint64 now = 0;
+    f->form->Speech.clock = [&now] { return now; };
+    f->form->Speech.duration = [](const QString &) { return qint64(1000); };
+    f->click(f->form->CheckBox1);
+    f->click(f->form->bb_start);
+    QCOMPARE(f->heard(), QStringList{"Старт. 2 умножить на 2."});
+    for (const QString &answer : answers) {
+        now += 500;
+        static_cast<QLineEdit *>(f->form->ED_Rez.Handle())
+            ->setText(answer == QLatin1String("right") ? f->rightAnswer() : answer);
+        f->tick(41);
+        QCOMPARE(f->heard(), QStringList()); // held: the start is still being read
+    }
+    if (key)
+        QTest::keyClick(f->form->ED_Rez.Handle(), Qt::Key_Shift);
+    else {
+        now = 2000;
+        f->form->Speech.release();
+    }
+    QCOMPARE(f->heard(), heard);
 }
 
 // The error box speaks for itself; the refused check adds nothing.

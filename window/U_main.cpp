@@ -135,6 +135,9 @@ void TForm1::sayNow(const QString &news)
 {
     say(news);
     Speech.flush();
+    // Then the screen reader reads the answer field the focus returns to.
+    Speech.willRead(screenReaderName(ED_Rez.Handle()) + u' ' + screenReaderDescription(ED_Rez.Handle()) + u' '
+                    + ED_Rez.Text());
 }
 
 bool TForm1::testRuns() const
