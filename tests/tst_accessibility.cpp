@@ -31,6 +31,8 @@ private Q_SLOTS:
     void aRefusedCheckSaysNothing();
     void heardBeforeTheFocusReturns_data();
     void heardBeforeTheFocusReturns();
+    void aResumedQuestionSaysItsTimeLeft_data();
+    void aResumedQuestionSaysItsTimeLeft();
     void speechStillPlayingHoldsWhatComes_data();
     void speechStillPlayingHoldsWhatComes();
     void announcementsReachTheScreenReader();
@@ -233,6 +235,43 @@ void TestAccessibility::heardBeforeTheFocusReturns()
     QCOMPARE(f->heard(), QStringList{sentence});
     QCOMPARE(focusWhenSaid, acted);
     QCOMPARE(QApplication::focusWidget(), f->form->ED_Rez.Handle());
+}
+
+void TestAccessibility::aResumedQuestionSaysItsTimeLeft_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("heard");
+    // 41 ticks a question; the next tick after the start shows the next step.
+    QTest::newRow("level 3, bar at 20: 21 ticks of 200 ms") << 2 << 20 << "Старт. 2 умножить на 2. Осталось секунд: 5.";
+    QTest::newRow("level 4, bar at 39: 2 ticks of 400 ms") << 3 << 39 << "Старт. 2 умножить на 2. Осталось секунд: 1.";
+    QTest::newRow("level 1, bar at 10: 31 ticks of 50 ms") << 0 << 10 << "Старт. 2 умножить на 2. Осталось секунд: 2.";
+}
+
+// Stopped in the middle of a question and started again, the test goes on
+// where the bar stood: she hears how long she has, as a sighted learner
+// sees it.
+void TestAccessibility::aResumedQuestionSaysItsTimeLeft()
+{
+    QFETCH(int, level);
+    QFETCH(int, ticks);
+    QFETCH(QString, heard);
+    f->click(f->form->CheckBox1);
+    QTest::mouseClick(f->form->RadioGroup1.Button(level), Qt::LeftButton, {}, QPoint(6, 8));
+    f->click(f->form->bb_start);
+    f->tick(ticks);
+    f->click(f->form->bb_Stop);
+    f->heard();
+    f->click(f->form->bb_start);
+    QCOMPARE(f->heard(), QStringList{heard});
+    // The time said is the countdown's: its time-out comes at the tick that many ticks on.
+    const int left = 41 - ticks;
+    f->tick(left - 1);
+    QCOMPARE(f->heard(), QStringList());
+    f->tick();
+    const QStringList timeOut = f->heard();
+    QCOMPARE(timeOut.size(), 1);
+    QVERIFY2(timeOut[0].startsWith(QStringLiteral("Время вышло.")), qPrintable(timeOut[0]));
 }
 
 void TestAccessibility::speechStillPlayingHoldsWhatComes_data()

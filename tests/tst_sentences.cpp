@@ -28,6 +28,10 @@ void TestSentences::sentences_data()
     QTest::newRow("start, no limit") << testStartedSentence(std::nullopt, q) << "Старт. 8 умножить на 2.";
     QTest::newRow("start, limit 5") << testStartedSentence(5, q) << "Старт. 8 умножить на 2. Ограничение 5.";
     QTest::newRow("start, limit 0") << testStartedSentence(0, q) << "Старт. 8 умножить на 2. Ограничение 0.";
+    QTest::newRow("start in the middle of a question") << testStartedSentence(std::nullopt, q, 4)
+                                                       << "Старт. 8 умножить на 2. Осталось секунд: 4.";
+    QTest::newRow("start in the middle, limit 5") << testStartedSentence(5, q, 1)
+                                                  << "Старт. 8 умножить на 2. Осталось секунд: 1. Ограничение 5.";
     QTest::newRow("level") << levelSentence(QStringLiteral("2")) << "Уровень 2.";
     QTest::newRow("paused") << testPausedSentence() << "Стоп.";
     QTest::newRow("ended") << testEndedSentence(12, 3)

@@ -26,6 +26,15 @@ constexpr bool limitReached(int32_t correct, int32_t limit)
     return limit != noLimit && correct == limit;
 }
 
+// Whole seconds, rounded up, from a start to the time-out of a question
+// whose countdown stands at tick: the start restarts the timer, and the
+// time-out is the tick after the bar's last step.
+constexpr int32_t secondsLeft(int32_t tick, int32_t interval)
+{
+    const int32_t ms = (lastStep + 2 - tick) * interval;
+    return (ms + 999) / 1000;
+}
+
 // Milliseconds per tick for the difficulty levels "1".."4".
 constexpr std::array<int32_t, 4> levelIntervals{50, 100, 200, 400};
 

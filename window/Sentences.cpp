@@ -33,11 +33,16 @@ QString boardClearedSentence(const QString &question)
     return QStringLiteral("Счёт обнулён. %1.").arg(question);
 }
 
-QString testStartedSentence(std::optional<int32_t> limit, const QString &question)
+QString testStartedSentence(std::optional<int32_t> limit, const QString &question,
+                            std::optional<int32_t> secondsLeft)
 {
-    if (!limit)
-        return QStringLiteral("Старт. %1.").arg(question);
-    return QStringLiteral("Старт. %1. Ограничение %2.").arg(question).arg(*limit);
+    QString sentence = QStringLiteral("Старт. %1.").arg(question);
+    // "Секунд: 3", as the board says its counts, needs no plural of its own.
+    if (secondsLeft)
+        sentence += QStringLiteral(" Осталось секунд: %1.").arg(*secondsLeft);
+    if (limit)
+        sentence += QStringLiteral(" Ограничение %1.").arg(*limit);
+    return sentence;
 }
 
 QString levelSentence(const QString &caption)

@@ -26,8 +26,10 @@ QString timeUpSentence();
 QString boardClearedSentence(const QString &question);
 
 // A timed test began: the start and the question she is to answer first, so
-// that she can answer it at once; a limit, if any, comes last.
-QString testStartedSentence(std::optional<int32_t> limit, const QString &question);
+// that she can answer it at once; the seconds left where the test resumes a
+// question in the middle, as the bar shows; a limit, if any, last.
+QString testStartedSentence(std::optional<int32_t> limit, const QString &question,
+                            std::optional<int32_t> secondsLeft = std::nullopt);
 // A level was chosen: its caption, "1" to "4".
 QString levelSentence(const QString &caption);
 // The stop button paused it.

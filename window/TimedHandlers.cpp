@@ -49,7 +49,9 @@ std::optional<int32_t> limitTyped(const QString &text)
 
 void TForm1::bb_startClick(TObject *)
 {
-    sayNow(testStartedSentence(limitTyped(Edit_Check.Text()), spokenQuestion()));
+    // A question stopped in the middle goes on where its bar stood.
+    sayNow(testStartedSentence(limitTyped(Edit_Check.Text()), spokenQuestion(),
+                               Tick > 1 ? std::optional(secondsLeft(Tick, Tick_Interval)) : std::nullopt));
     Timer1.SetInterval(Tick_Interval);
     bb_start.SetVisible(false);
     bb_Stop.SetVisible(true);
