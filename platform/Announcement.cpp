@@ -123,13 +123,21 @@ void Announcer::speakNow(const QString &text)
 }
 
 // A key cuts the screen reader short: nothing of ours is playing any more.
+// A key the focused control leaves alone goes on to its parents, after its
+// handler may have spoken: that is still the same key, and cuts nothing.
 bool Announcer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == m_owner->Handle()) {
-            m_busyUntil = 0;
-            release();
+            const bool handedUp = event == m_key && m_keyReceiver && widget != m_keyReceiver
+                && widget->isAncestorOf(m_keyReceiver);
+            if (!handedUp) {
+                m_key = event;
+                m_keyReceiver = widget;
+                m_busyUntil = 0;
+                release();
+            }
         }
     }
     return false;

@@ -3,6 +3,7 @@
 
 #include "Controls.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -68,4 +69,7 @@ private:
     QString m_held;
     qint64 m_busyUntil = 0;
     QTimer m_wait;
+    // The key last pressed, and the control it went to first.
+    const QEvent *m_key = nullptr;
+    QPointer<QWidget> m_keyReceiver;
 };

@@ -11,11 +11,15 @@ She answers each question only once she has heard it to its end:
 - at level 2 (4.1 s a question), five right answers with no time-out
   between, the next question heard within 2.9 s of her Enter (median);
 - the level named when she chooses it;
-- at level 3 the start heard before the first time-out, within 4 s of the key.
+- at level 3 the start heard before the first time-out, within 4 s of the key;
+- at level 1 left alone, no speech waiting behind what she hears: once the
+  program is frozen after five time-outs, at most the sentence being said
+  goes on.
 Exit 0 when all of it held."""
 
 import os
 import re
+import signal
 import statistics
 import sys
 import time
@@ -29,6 +33,8 @@ QUESTION = re.compile(r"(\d+) (умножить|разделить) на (\d+)\.
 # Orca's key echo (0.85 s) and at most 2.0 s of ours.
 HEARD_WITHIN = 2.9
 TIME_UP = re.compile(r"Время вышло")
+# At most the one sentence that was being said.
+BEHIND_AT_MOST = 2.5
 
 
 class Listener:
@@ -37,12 +43,28 @@ class Listener:
     def __init__(self, heard_file):
         self.heard_file = heard_file
 
-    def pieces(self):
+    def spans(self):
+        """Each piece heard to its end: (began, ended, text)."""
         if not os.path.exists(self.heard_file):
             return []
         with open(self.heard_file, encoding="utf-8", errors="replace") as f:
-            lines = [line.split(" ", 1) for line in f.read().split("\n") if " " in line]
-        return [(float(at), text.strip()) for at, text in lines]
+            lines = [line.split(" ", 2) for line in f.read().split("\n") if line.count(" ") >= 2]
+        return [(float(began), float(ended), text.strip()) for began, ended, text in lines]
+
+    def pieces(self):
+        """(when it ended, what it said)"""
+        return [(ended, text) for _, ended, text in self.spans()]
+
+    def silent(self, quiet_for, timeout):
+        """Waits until nothing more has been heard for quiet_for seconds."""
+        seen, since, deadline = len(self.spans()), time.time(), time.time() + timeout
+        while time.time() < deadline:
+            time.sleep(0.2)
+            if len(self.spans()) != seen:
+                seen, since = len(self.spans()), time.time()
+            elif time.time() - since >= quiet_for:
+                return
+        raise AssertionError(f"speech went on for more than {timeout} s")
 
     def until(self, pattern, since, timeout):
         """The first piece matching pattern heard after since: (time, match)."""
@@ -69,9 +91,28 @@ def answer(match):
     return a * b if op == "умножить" else a // b
 
 
+def choose_level(env, ear, you, arrow, level):
+    """From the answer field to the level group, one arrow, the level named;
+    a level chosen sends her back to the answer field."""
+    keys(env, "Tab", "Tab", "Tab", "Tab", "Tab")
+    ear.quiet()
+    keys(env, arrow)
+    you.until(rf"Уровень {level}\.", time.time() - 5, 10)
+    ear.quiet()
+
+
+def start_from_the_limit(env, ear):
+    """From the answer field to the limit field, and Enter there: when."""
+    keys(env, "shift+Tab", "shift+Tab")
+    ear.quiet()
+    started = time.time()
+    keys(env, "Return")
+    return started
+
+
 def check(env):
     ear = SESSION.start_orca(env)
-    SESSION.start([PROGRAM], dict(env, QT_QPA_PLATFORM="xcb"), "program")
+    program = SESSION.start([PROGRAM], dict(env, QT_QPA_PLATFORM="xcb"), "program")
     activate(env, "the window", ["--name", "Изучение"], 30)
     you = Listener(SESSION.heard_file)
     start = time.time()
@@ -87,10 +128,7 @@ def check(env):
     ear.quiet()
 
     print("level 2 from the limit field, left empty: five right answers, each once the question is heard")
-    keys(env, "shift+Tab", "shift+Tab")
-    ear.quiet()
-    started = time.time()
-    keys(env, "Return")
+    started = start_from_the_limit(env, ear)
     you.until(r"Старт\.", started, 10)
     # The start says the question to answer first.
     heard_at, question = you.until(QUESTION, started, 10)
@@ -113,20 +151,35 @@ def check(env):
     ear.quiet()
 
     print("level 3: the start is heard before the first time-out, within 4 s of the key")
-    keys(env, "Tab", "Tab", "Tab", "Tab", "Tab")
-    ear.quiet()
-    keys(env, "Right")
-    you.until(r"Уровень 3\.", time.time() - 5, 10)
-    ear.quiet()
-    keys(env, "shift+Tab", "shift+Tab")
-    ear.quiet()
-    started = time.time()
-    keys(env, "Return")
+    choose_level(env, ear, you, "Right", 3)
+    started = start_from_the_limit(env, ear)
     began, _ = you.until(r"Старт\.", started, 10)
     print(f"  the start heard {began - started:.2f} s after the key")
     assert began - started <= 4, f"the start was heard {began - started:.2f} s after the key"
     time_up, _ = you.until(TIME_UP, started, 20)
     assert began < time_up, "the first time-out was heard before the start"
+    keys(env, "Escape")
+    ear.quiet()
+
+    print("level 1 left alone: after five time-outs she hears what is, not what was")
+    choose_level(env, ear, you, "Left", 2)
+    choose_level(env, ear, you, "Left", 1)
+    started = start_from_the_limit(env, ear)
+    # Level 1 gives a question 2.05 s. Frozen, the program says nothing
+    # more: what she still hears is what was already waiting to be said.
+    time.sleep(5 * 2.05 + 0.3)
+    frozen = time.time()
+    os.kill(program.pid, signal.SIGSTOP)
+    try:
+        you.silent(quiet_for=10, timeout=60)
+    finally:
+        os.kill(program.pid, signal.SIGCONT)
+    after = [(ended - frozen, text) for _, ended, text in you.spans() if ended > frozen]
+    behind = max([0] + [late for late, _ in after])
+    heard = [text for _, ended, text in you.spans() if started < ended <= frozen]
+    print(f"  heard while it ran: {heard!r}")
+    print(f"  heard after it was frozen: {after!r}")
+    assert behind <= BEHIND_AT_MOST, f"speech went on {behind:.2f} s after the program fell silent: {after!r}"
     keys(env, "Escape")
     ear.quiet()
 

@@ -84,7 +84,7 @@ class Session:
         # With real_time, each piece lasts as long as espeak-ng's Russian
         # voice takes to say it at Orca's default rate, and is cut short
         # when Orca stops speech; heard_file gets each piece heard to its
-        # end, with the wall-clock time of its end.
+        # end, with the wall-clock times it began and ended.
         self.real_time = real_time
         self.heard_file = os.path.join(self.work, "heard.txt")
         self.orca_log = os.path.join(self.work, "orca.log")
@@ -143,7 +143,7 @@ class Session:
                         f"espeak-ng -v ru -s 175 -w {wav} \"$1\" 2>/dev/null || exit 0\n"
                         f"sleep $(stat -c %s {wav} | awk -v begun=$begun -v now=$(date +%s.%N) "
                         f"'{{left = begun + ($1 - 44) / 44100 - now; print (left > 0 ? left : 0)}}')\n"
-                        f"printf '%s %s\\n' \"$(date +%s.%N)\" \"$1\" >> {self.heard_file}\n")
+                        f"printf '%s %s %s\\n' $begun \"$(date +%s.%N)\" \"$1\" >> {self.heard_file}\n")
         say = f"sh {speak} \\'$DATA\\'"
         with open(os.path.join(config, "speech-dispatcher", "modules", "capture.conf"), "w") as f:
             f.write('GenericExecuteSynth "' + say + '"\n'

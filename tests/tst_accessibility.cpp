@@ -276,21 +276,27 @@ void TestAccessibility::aResumedQuestionSaysItsTimeLeft()
 
 void TestAccessibility::speechStillPlayingHoldsWhatComes_data()
 {
+    QTest::addColumn<bool>("byEnter");        // started by Enter in the limit field, not a click
     QTest::addColumn<QStringList>("answers"); // typed, with no key, before each time-out
     QTest::addColumn<bool>("key");            // a key pressed after them
     QTest::addColumn<QStringList>("heard");
     QTest::newRow("time-outs while the start is read: the last one alone")
-        << QStringList{"", "", ""} << false << QStringList{"Время вышло. Неверно."};
+        << false << QStringList{"", "", ""} << false << QStringList{"Время вышло. Неверно."};
+    // The limit field leaves Enter to its parents: the same key, not a new one.
+    QTest::newRow("the same, started by Enter")
+        << true << QStringList{"", "", ""} << false << QStringList{"Время вышло. Неверно."};
     QTest::newRow("a new question kept beside a later verdict")
-        << QStringList{"right", ""} << false << QStringList{"Время вышло. 8 умножить на 2. Время вышло. Неверно."};
+        << false << QStringList{"right", ""} << false
+        << QStringList{"Время вышло. 8 умножить на 2. Время вышло. Неверно."};
     QTest::newRow("a key sends what is held at once")
-        << QStringList{""} << true << QStringList{"Время вышло. Неверно."};
+        << false << QStringList{""} << true << QStringList{"Время вышло. Неверно."};
 }
 
-// A level-4 test started by a click: its words and then the answer field's
-// take 1 s each, as the clock goes; time-outs come meanwhile.
+// A level-4 test: its words and then the answer field's take 1 s each, as
+// the clock goes; time-outs come meanwhile.
 void TestAccessibility::speechStillPlayingHoldsWhatComes()
 {
+    QFETCH(bool, byEnter);
     QFETCH(QStringList, answers);
     QFETCH(bool, key);
     QFETCH(QStringList, heard);
@@ -298,7 +304,10 @@ void TestAccessibility::speechStillPlayingHoldsWhatComes()
     f->form->Speech.clock = [&now] { return now; };
     f->form->Speech.duration = [](const QString &) { return qint64(1000); };
     f->click(f->form->CheckBox1);
-    f->click(f->form->bb_start);
+    if (byEnter)
+        QTest::keyClick(f->form->Edit_Check.Handle(), Qt::Key_Return);
+    else
+        f->click(f->form->bb_start);
     QCOMPARE(f->heard(), QStringList{"Старт. 2 умножить на 2."});
     for (const QString &answer : answers) {
         now += 500;
