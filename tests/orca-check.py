@@ -35,8 +35,8 @@ def check(env):
     SESSION.start([PROGRAM], app_env, "program")
     activate(env, "the window", ["--name", "Изучение"], 30)
 
-    print("the window opens: the question is spoken")
-    ear.expect(r"2 умножить на 2")
+    print("the window opens: the answer field is read with the 4 it holds, then the question")
+    ear.expect(r"Ответ text\. 4 selected\. 2 умножить на 2")
 
     print("a right answer: the next question, with no role word")
     ear.step()

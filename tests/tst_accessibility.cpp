@@ -20,6 +20,7 @@ private Q_SLOTS:
 
     void namesAndDescriptions_data();
     void namesAndDescriptions();
+    void aFieldsTextIsReadAsOneRun();
     void panelsSayWhetherTheyAreLit();
     void countsFollowTheBoard();
     void checksAreHeard_data();
@@ -80,6 +81,24 @@ void TestAccessibility::namesAndDescriptions()
     QVERIFY(iface);
     QCOMPARE(iface->text(QAccessible::Name), accessibleName);
     QCOMPARE(iface->text(QAccessible::Description), description);
+}
+
+// A screen reader reads a text run by run: with no run over it, the «4» the
+// answer field starts with is not read at all, only that it is selected.
+void TestAccessibility::aFieldsTextIsReadAsOneRun()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Qt's own line edit on Windows");
+#endif
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f->form->ED_Rez.Handle());
+    QVERIFY(iface && iface->textInterface());
+    QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), QStringLiteral("4"));
+    int start = -1;
+    int end = -1;
+    iface->textInterface()->attributes(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 1));
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("4"));
+    QVERIFY(iface->state().editable);
 }
 
 void TestAccessibility::panelsSayWhetherTheyAreLit()
