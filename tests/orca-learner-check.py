@@ -25,7 +25,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orca_session import Session, activate, keys, run_desktop_check, typed, wait_for  # noqa: E402
+from orca_session import Listener, Session, activate, keys, run_desktop_check, typed  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else sys.exit(__doc__)
 SESSION = Session("zarvendi-learner-", real_time=True)
@@ -35,55 +35,6 @@ HEARD_WITHIN = 2.9
 TIME_UP = re.compile(r"Время вышло")
 # At most the one sentence that was being said.
 BEHIND_AT_MOST = 2.5
-
-
-class Listener:
-    """What she has heard to its end, with when."""
-
-    def __init__(self, heard_file):
-        self.heard_file = heard_file
-
-    def spans(self):
-        """Each piece heard to its end: (began, ended, text)."""
-        if not os.path.exists(self.heard_file):
-            return []
-        with open(self.heard_file, encoding="utf-8", errors="replace") as f:
-            lines = [line.split(" ", 2) for line in f.read().split("\n") if line.count(" ") >= 2]
-        return [(float(began), float(ended), text.strip()) for began, ended, text in lines]
-
-    def pieces(self):
-        """(when it ended, what it said)"""
-        return [(ended, text) for _, ended, text in self.spans()]
-
-    def silent(self, quiet_for, timeout):
-        """Waits until nothing more has been heard for quiet_for seconds."""
-        seen, since, deadline = len(self.spans()), time.time(), time.time() + timeout
-        while time.time() < deadline:
-            time.sleep(0.2)
-            if len(self.spans()) != seen:
-                seen, since = len(self.spans()), time.time()
-            elif time.time() - since >= quiet_for:
-                return
-        raise AssertionError(f"speech went on for more than {timeout} s")
-
-    def until(self, pattern, since, timeout):
-        """The first piece matching pattern heard after since: (time, match)."""
-        regex = re.compile(pattern) if isinstance(pattern, str) else pattern
-
-        def found():
-            for at, text in self.pieces():
-                m = regex.search(text)
-                if at > since and m:
-                    return at, m
-            return None
-        try:
-            return wait_for(pattern if isinstance(pattern, str) else pattern.pattern, found, timeout)
-        except TimeoutError:
-            said = [text for at, text in self.pieces() if at > since]
-            raise AssertionError(f"not heard /{regex.pattern}/ within {timeout} s; heard {said!r}") from None
-
-    def any_since(self, regex, since):
-        return [text for at, text in self.pieces() if at > since and regex.search(text)]
 
 
 def answer(match):

@@ -4,10 +4,13 @@
 a level-1 timed test with a limit driven by the keyboard alone, judged by
 what Orca speaks.
 
-    orca-web-check.py DIST TRANSCRIPT
+    orca-web-check.py DIST TRANSCRIPT [--learner]
 
 DIST is the folder with index.html; TRANSCRIPT receives what was spoken,
-one piece a line, pass or fail.
+one piece a line, pass or fail. With --learner, a blind learner's level-2
+test instead, in real time, as tests/orca-learner-check.py has it for the
+desktop program: five right answers, each given once the question has been
+heard to its end, with no time-out.
 
 As tests/orca-check.py does for the desktop program: a throwaway home,
 Xvfb, a window manager, a D-Bus session with its accessibility bus,
@@ -32,6 +35,7 @@ import os
 import re
 import shutil
 import signal
+import statistics
 import subprocess
 import sys
 import threading
@@ -41,11 +45,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orca_session  # noqa: E402
 from orca_session import activate, tally  # noqa: E402
 
-if len(sys.argv) != 3:
+if len(sys.argv) not in (3, 4) or sys.argv[3:] not in ([], ["--learner"]):
     sys.exit(__doc__)
 DIST = os.path.abspath(sys.argv[1])
 TRANSCRIPT = os.path.abspath(sys.argv[2])
-SESSION = orca_session.Session("zarvendi-orca-web-", stdin=subprocess.DEVNULL, in_turn=True)
+LEARNER = sys.argv[3:] == ["--learner"]
+SESSION = orca_session.Session("zarvendi-orca-web-", stdin=subprocess.DEVNULL, in_turn=True, real_time=LEARNER)
+# Orca's key echo (0.85 s) and at most 2.0 s of ours.
+HEARD_WITHIN = 2.9
 # The whole run, whatever hangs.
 RUN_TIMEOUT = 150
 
@@ -125,8 +132,7 @@ def check(env):
         ear.step()
         typed(env, str(answer(question)))
         keys(env, "Return")
-        ear.expect(rf"{QUESTION}\.")
-        question = last_question(ear)
+        question = ear.expect(other_question(question))
     ear.step()
     typed(env, str(answer(question) + 1))
     keys(env, "Return")
@@ -143,11 +149,13 @@ def check(env):
     tab_through(env, ear, [r"\bдо entry", r"Уровень сложности panel\. 3\."])
     ear.step()
     keys(env, "Left")
+    heard_before_the_field(ear, r"Уровень 2\.")
     ear.expect(r"Ответ entry")
     tab_through(env, ear, [r"Проверка push button", r"\bот entry", r"Включить проверку check box checked",
                            r"\bдо entry", r"Уровень сложности panel\. 2\."])
     ear.step()
     keys(env, "Left")
+    heard_before_the_field(ear, r"Уровень 1\.")
     ear.expect(r"Ответ entry")
 
     print("Tab to the limit field, 2 and Enter: the test starts")
@@ -159,7 +167,7 @@ def check(env):
     typed(env, "2")
     keys(env, "Return")
     # The question she is on stays.
-    ear.expect(rf"Старт\. {QUESTION}\. Ограничение 2\.")
+    heard_before_the_field(ear, rf"Старт\. {QUESTION}\. Ограничение 2\.")
     asked = time.monotonic()
 
     print("each question answered right at once; after 2 right the test ends at the next time-out")
@@ -168,13 +176,14 @@ def check(env):
         ear.step()
         typed(env, str(answer(question)))
         keys(env, "Return")
-        # A time-out may come first: the same question stays.
-        verdict = ear.expect(rf"Неверно\.|{QUESTION}\.", 10)
+        # A time-out may come first: the same question stays, and is read
+        # again with the answer field's new score.
+        verdict = ear.expect(rf"Неверно\.|{other_question(question)}", 10)
         heard = time.monotonic()
         print(f"  {question.group(0)}: {verdict.group(0)!r} {heard - asked:.2f} s after the question was heard")
         if verdict.group(0) != "Неверно.":
             right += 1
-            question = last_question(ear)
+            question = re.match(QUESTION, verdict.group(0))
         asked = heard
     ear.step()
     ear.expect(r"Проверка на время окончена\. Правильных ответов: 2\. Неправильных ответов: \d+\.", 10)
@@ -190,6 +199,53 @@ def check(env):
     keys(env, "Escape")
     # Only Esc ends a test with no right answer.
     ear.expect(r"Проверка на время окончена\. Правильных ответов: 0\.", 10)
+
+
+def learner(env):
+    """A level-2 test with no limit, in real time, each question answered
+    once it has been heard to its end: five right with no time-out, the next
+    question heard within HEARD_WITHIN s of Enter (median)."""
+    ear = SESSION.start_orca(env)
+    firefox(env, serve(DIST))
+    activate(env, "Firefox's window", ["--onlyvisible", "--class", "firefox"], 60, pick=-1, timeout=10)
+    you = orca_session.Listener(SESSION.heard_file)
+    ear.expect(r"Ответ entry", 90)
+    ear.quiet()
+    keys(env, "Insert+a", "Insert+a")
+    ear.quiet()
+
+    print("the switch on, level 2 named before the answer field")
+    tab_through(env, ear, [r"Проверка push button", r"\bот entry", r"Включить проверку check box not checked"])
+    keys(env, "space")
+    tab_through(env, ear, [r"\bдо entry", r"Уровень сложности panel\. 3\."])
+    ear.quiet()
+    ear.step()
+    keys(env, "Left")
+    heard_before_the_field(ear, r"Уровень 2\.")
+    ear.quiet()
+
+    print("from the limit field, left empty: five right answers, each once the question is heard")
+    tab_through(env, ear, [r"Проверка push button", r"\bот entry", r"Включить проверку check box checked",
+                           r"\bдо entry", r"Уровень сложности panel\. 2\.", r"Сброс push button",
+                           r"СТАРТ push button", r"Ограничение entry"])
+    ear.quiet()
+    started = time.time()
+    keys(env, "Return")
+    you.until(r"Старт\.", started, 10)
+    _, question = you.until(QUESTION, started, 10)
+    delays = []
+    for n in range(5):
+        typed(env, str(answer(question)))
+        keys(env, "Return")
+        entered = time.time()
+        heard_at, question = you.until(other_question(question), entered, 10)
+        delays.append(heard_at - entered)
+        print(f"  answer {n + 1}: the next question heard {heard_at - entered:.2f} s after Enter")
+    time_ups = you.any_since(re.compile("Время вышло"), started)
+    assert not time_ups, f"time ran out during the five answers: {time_ups!r}"
+    median = statistics.median(delays)
+    print(f"  median {median:.2f} s")
+    assert median <= HEARD_WITHIN, f"the next question was heard {median:.2f} s after Enter (median)"
 
 
 # The page's accessible tree as a fresh AT-SPI client reads it: role, name,
@@ -228,6 +284,19 @@ def tab_through(env, ear, names, key="Tab"):
         ear.expect(name)
 
 
+def heard_before_the_field(ear, pattern):
+    """What is said as the program sends her back to the answer field comes
+    before the field is read."""
+    said = ear.expect(pattern)
+    before = ear.since_mark()[:said.start()]
+    assert "Ответ entry" not in before, f"the answer field was read before /{pattern}/: {ear.since_mark()!r}"
+
+
+def other_question(question):
+    """A question other than the one she is on, as heard."""
+    return rf"\b(?!{re.escape(question.group(0).rstrip('.'))}\.){QUESTION}\."
+
+
 def last_question(ear):
     """The question heard last since the step began."""
     found = list(re.finditer(QUESTION, ear.since_mark()))
@@ -256,7 +325,7 @@ def main():
         # asks, after the page focused the answer field, whose focus Orca
         # then never hears of.
         env = SESSION.desktop(hide=("AT_SPI", "MOZ_"), statuses=("IsEnabled", "ScreenReaderEnabled"), timeout=10)
-        check(env)
+        (learner if LEARNER else check)(env)
         ok = True
     except (AssertionError, TimeoutError, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
         print(f"FAIL: {e}")

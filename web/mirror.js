@@ -254,11 +254,29 @@
     return focusId ? elements.get(focusId) : null;
   }
 
-  // The element of the program's focused control has the page's focus.
+  // The element of the program's focused control has the page's focus. A
+  // screen reader reads what the page says a moment after it is said, and
+  // what the focus comes to at once: the focus waits that moment, so that
+  // the level chosen or the start of a test is heard before the field the
+  // program sends her back to.
+  const SAID_FIRST_MS = 300;
+  let saidAt = -Infinity;
+  let waiting = null;
+
   function keepFocus() {
     const e = focusElement();
-    if (e && document.activeElement !== e && !e.hidden)
-      e.focus({ preventScroll: true });
+    if (!e || document.activeElement === e || e.hidden)
+      return;
+    const wait = saidAt + SAID_FIRST_MS - performance.now();
+    if (wait > 0) {
+      if (waiting === null)
+        waiting = setTimeout(function () {
+          waiting = null;
+          keepFocus();
+        }, wait);
+      return;
+    }
+    e.focus({ preventScroll: true });
   }
 
   function update(json) {
@@ -287,6 +305,7 @@
   // One new element per sentence: a region whose text is replaced, or
   // given the same text again, is not read again by every browser.
   function say(text) {
+    saidAt = performance.now();
     const p = document.createElement("p");
     p.textContent = text;
     spoken.appendChild(p);
