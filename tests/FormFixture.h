@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -46,6 +47,9 @@ public:
         form->Speech.onSpoken = [this](const QString &utterance) { spoken << utterance; };
         // Said in no time, unless a test gives speech its length: nothing is held.
         form->Speech.duration = [](const QString &) { return qint64(0); };
+        // Ticks come from tick() alone: the real timer keeps its interval
+        // and runs, but a test that turns the event loop gets no tick of it.
+        QObject::disconnect(form->Timer1.Handle(), &QTimer::timeout, nullptr, nullptr);
         form->DoCreate();
         form->Show();
         QApplication::setActiveWindow(form->Handle());

@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 
 #include <QTest>
+#include <QTimer>
 
 class TestCountdown : public QObject
 {
@@ -12,6 +13,7 @@ private Q_SLOTS:
     void cleanup() { f.reset(); }
 
     void switchOffTicksDoNothing();
+    void onlyTheTestsTicksCount();
     void questionRunsOutOfTime_data();
     void questionRunsOutOfTime();
     void levelSetsTheQuestionsTime_data();
@@ -46,6 +48,26 @@ void TestCountdown::switchOffTicksDoNothing()
     QCOMPARE(Tick, 5);
     QCOMPARE(f->form->ProgressBar1.Position(), 0);
     QCOMPARE(f->form->LB_No_Sum.Caption(), QStringLiteral("0"));
+}
+
+// The fixture's window runs its timer as the program does, but the tests
+// tick it by hand: the bar of a level-1 test stands still while the event
+// loop turns through three of its periods.
+void TestCountdown::onlyTheTestsTicksCount()
+{
+    f->click(f->form->CheckBox1);
+    QTest::mouseClick(f->form->RadioGroup1.Button(0), Qt::LeftButton, {}, QPoint(6, 8));
+    start(QString());
+    QCOMPARE(f->form->Timer1.Interval(), 50);
+    int periods = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++periods; });
+    probe.start(50);
+    QTRY_VERIFY(periods >= 3);
+    QCOMPARE(Tick, 1);
+    QCOMPARE(f->form->ProgressBar1.Position(), 0);
+    f->tick();
+    QCOMPARE(Tick, 2);
 }
 
 void TestCountdown::questionRunsOutOfTime_data()
