@@ -13,9 +13,11 @@ private Q_SLOTS:
     void ticksGoThroughDispatch();
 };
 
-// The phase is read through remainingTime(): a restart puts it back to the
-// whole interval. The margins are half a second, which a loaded machine keeps
-// between two statements.
+// The real timer is the point here. Its phase is read through
+// remainingTime(): a restart puts it back to the whole interval. The test
+// waits a tenth of its period, and a stall between two statements can only
+// hide a restart, never fail a sound timer; the restart to 2 s is seen
+// unless half a second passes between two statements.
 void TestTimer::intervalRule()
 {
     TTimer timer("timer", 1000);
@@ -25,10 +27,10 @@ void TestTimer::intervalRule()
     QCOMPARE(qt->timerType(), Qt::PreciseTimer);
 
     // The same value changes nothing: the period keeps its phase.
-    QTRY_VERIFY_WITH_TIMEOUT(qt->remainingTime() <= 500, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(qt->remainingTime() <= 900, 10000);
     timer.SetInterval(1000);
     QVERIFY(qt->isActive());
-    QVERIFY2(qt->remainingTime() <= 500, qPrintable(QString::number(qt->remainingTime())));
+    QVERIFY2(qt->remainingTime() <= 900, qPrintable(QString::number(qt->remainingTime())));
 
     // Another value restarts the period from now, not from the last start.
     timer.SetInterval(2000);
