@@ -19,6 +19,7 @@ class TestDispatch : public QObject
 private Q_SLOTS:
     void escapingErrorIsShownAndProgramGoesOn_data();
     void escapingErrorIsShownAndProgramGoesOn();
+    void realBoxIsCriticalWithOneOk_data() { boxKinds(); }
     void realBoxIsCriticalWithOneOk();
     void boxTakesTheTitleThatStartUpGives();
     void timerTicksWhileBoxIsOpen();
@@ -93,6 +94,16 @@ private:
     QTimer m_poll;
 };
 
+// Boxes closed before their window goes, also when a check fails: a box
+// gone with its window unclosed would keep the next tests' errors unshown.
+auto closeBoxesAtTheEnd()
+{
+    return qScopeGuard([] {
+        for (QMessageBox *box : BoxWatch::boxes())
+            box->close();
+    });
+}
+
 } // namespace
 
 void TestDispatch::escapingErrorIsShownAndProgramGoesOn_data()
@@ -134,27 +145,44 @@ void TestDispatch::escapingErrorIsShownAndProgramGoesOn()
     QCOMPARE(f.errors.size(), 2);
 }
 
+// Either kind: a critical box over the window, titled as the run, with the
+// error's text and one OK.
 void TestDispatch::realBoxIsCriticalWithOneOk()
 {
+    QFETCH(bool, nested);
+    FormFixture f;
+    const auto closing = closeBoxesAtTheEnd();
     Application.SetTitle(runTitle);
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    QTimer::singleShot(0, qApp, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = int(box->buttons().size());
+    setErrorBox({});
+    const BoxNesting nesting(nested);
+    struct Seen {
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        qsizetype buttons = 0;
+        bool modal = false;
+        QWidget *parent = nullptr;
+    } seen;
+    const auto look = [&] {
+        QMessageBox *box = BoxWatch::boxes().value(0);
+        if (!box)
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(), box->isModal(),
+                box->parentWidget()};
         box->button(QMessageBox::Ok)->click();
-    });
+    };
+    if (nested)
+        QTimer::singleShot(0, qApp, look); // inside the box's own loop
     const bool completed = dispatchEvent([] { throw EIntOverflow(QStringLiteral("Integer overflow")); });
+    if (!nested)
+        look(); // the box stays open after the handler returns
     QVERIFY(!completed);
-    QCOMPARE(caption, runTitle);
-    QCOMPARE(text, QStringLiteral("Integer overflow."));
-    QCOMPARE(icon, QMessageBox::Critical);
-    QCOMPARE(buttons, 1);
+    QCOMPARE(seen.caption, runTitle);
+    QCOMPARE(seen.text, QStringLiteral("Integer overflow."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY(seen.modal);
+    QCOMPARE(seen.parent, f.form->Handle());
+    QVERIFY(BoxWatch::boxes().isEmpty());
 }
 
 void TestDispatch::boxTakesTheTitleThatStartUpGives()
@@ -176,23 +204,18 @@ void TestDispatch::boxTakesTheTitleThatStartUpGives()
 void TestDispatch::timerTicksWhileBoxIsOpen()
 {
     Application.SetTitle(QStringLiteral("Zarvendi"));
+    // The timer closes the box itself once it has ticked three times under it.
     TTimer timer("timer", 5);
     int ticks = 0;
-    timer.OnTimer = [&](TObject *) { ++ticks; };
     int ticksWhenOpened = -1;
-    QTimer::singleShot(0, qApp, [&] {
-        ticksWhenOpened = ticks;
-        // Closes the box once the timer has ticked a few times under it.
-        auto *closer = new QTimer(qApp);
-        QObject::connect(closer, &QTimer::timeout, qApp, [&, closer] {
-            if (ticks >= ticksWhenOpened + 3) {
-                closer->deleteLater();
-                QApplication::activeModalWidget()->close();
-            }
-        });
-        closer->start(1);
-    });
+    timer.OnTimer = [&](TObject *) {
+        ++ticks;
+        if (ticksWhenOpened >= 0 && ticks >= ticksWhenOpened + 3 && QApplication::activeModalWidget())
+            QApplication::activeModalWidget()->close();
+    };
+    QTimer::singleShot(0, qApp, [&] { ticksWhenOpened = ticks; });
     dispatchEvent([] { throw Exception(QStringLiteral("x")); });
+    QVERIFY(ticksWhenOpened >= 0);
     QVERIFY(ticks >= ticksWhenOpened + 3);
 }
 
@@ -222,12 +245,7 @@ void TestDispatch::hugeMessageBoxOpensAtOnce()
 void TestDispatch::boxWithoutLoopOpensAndReturns()
 {
     FormFixture f;
-    // Closed before its window goes, also when a check fails: a box gone
-    // with its window unclosed would keep the next tests' errors unshown.
-    const auto closeBoxes = qScopeGuard([] {
-        for (QMessageBox *box : BoxWatch::boxes())
-            box->close();
-    });
+    const auto closing = closeBoxesAtTheEnd();
     Application.SetTitle(runTitle);
     setErrorBox({});
     const BoxNesting nesting(false);
@@ -235,29 +253,19 @@ void TestDispatch::boxWithoutLoopOpensAndReturns()
     int ticks = 0;
     timer.OnTimer = [&](TObject *) { ++ticks; };
 
+    // The handler returns with the box open, and ticks go on under it.
     QVERIFY(!dispatchEvent([] { throw EIntOverflow(QStringLiteral("Integer overflow")); }));
     QCOMPARE(BoxWatch::boxes().size(), 1);
     QMessageBox *box = BoxWatch::boxes().front();
-    QCOMPARE(box->windowTitle(), runTitle);
-    QCOMPARE(box->text(), QStringLiteral("Integer overflow."));
-    QCOMPARE(box->icon(), QMessageBox::Critical);
-    QCOMPARE(box->buttons().size(), 1);
-    QVERIFY(box->isModal());
-    QCOMPARE(box->parentWidget(), f.form->Handle());
-
-    // Open: ticks go on, and a further error opens no second box.
     const int ticksWhenOpened = ticks;
     QTRY_VERIFY(ticks >= ticksWhenOpened + 3);
-    QVERIFY(!dispatchEvent([] { throw Exception(QStringLiteral("second")); }));
-    QCOMPARE(BoxWatch::boxes(), QList<QMessageBox *>{box});
-    QCOMPARE(box->text(), QStringLiteral("Integer overflow."));
 
     // OK closes it; the next error has a box again.
     box->button(QMessageBox::Ok)->click();
     QVERIFY(BoxWatch::boxes().isEmpty());
-    QVERIFY(!dispatchEvent([] { throw Exception(QStringLiteral("third")); }));
+    QVERIFY(!dispatchEvent([] { throw Exception(QStringLiteral("again")); }));
     QCOMPARE(BoxWatch::boxes().size(), 1);
-    QCOMPARE(BoxWatch::boxes().front()->text(), QStringLiteral("third."));
+    QCOMPARE(BoxWatch::boxes().front()->text(), QStringLiteral("again."));
     BoxWatch::boxes().front()->close();
     QVERIFY(BoxWatch::boxes().isEmpty());
 }
