@@ -26,7 +26,8 @@ private Q_SLOTS:
 void TestStartup::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("zarvendi"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("4.0.0"));
+    // Not the program's: what --version prints is what the application says.
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
 }
 
 void TestStartup::commandLine_data()
@@ -40,8 +41,8 @@ void TestStartup::commandLine_data()
     QTest::newRow("--help") << QStringList{"--help"} << help << "Displays help";
     QTest::newRow("-h") << QStringList{"-h"} << help << "Displays help";
     QTest::newRow("--help-all") << QStringList{"--help-all"} << help << "Displays help";
-    QTest::newRow("--version") << QStringList{"--version"} << version << "zarvendi 4.0.0";
-    QTest::newRow("-v") << QStringList{"-v"} << version << "zarvendi 4.0.0";
+    QTest::newRow("--version") << QStringList{"--version"} << version << "zarvendi 9.8.7";
+    QTest::newRow("-v") << QStringList{"-v"} << version << "zarvendi 9.8.7";
     QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen"} << run << "";
     QTest::newRow("Qt's --platform=") << QStringList{"--platform=offscreen"} << run << "";
     QTest::newRow("Qt's -style and -reverse") << QStringList{"-style", "fusion", "-reverse"} << run << "";
@@ -57,7 +58,10 @@ void TestStartup::commandLine()
     QFETCH(QString, text);
     const CommandLine line = readCommandLine(QStringList{QStringLiteral("zarvendi")} + arguments);
     QCOMPARE(int(line.action), action);
-    QVERIFY2(line.text.contains(text), qPrintable(line.text));
+    if (text.isEmpty())
+        QCOMPARE(line.text, QString());
+    else
+        QVERIFY2(line.text.contains(text), qPrintable(line.text));
     QVERIFY(!line.text.endsWith(QLatin1Char('\n')));
     if (action == CommandLine::Help)
         QVERIFY(!line.text.contains(QLatin1String("platform"))); // Qt's own stay out of the help
@@ -112,7 +116,8 @@ void TestStartup::programAnswersWithoutWindow_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     const QStringList noDisplay{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
-    QTest::newRow("--version, no display") << QStringList{"--version"} << noDisplay << 0 << "zarvendi 4.0.0\n" << "";
+    QTest::newRow("--version, no display") << QStringList{"--version"} << noDisplay << 0
+                                           << "zarvendi " ZARVENDI_VERSION "\n" << "";
     QTest::newRow("--help, no display") << QStringList{"--help"} << noDisplay << 0 << "Usage: " << "";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << noDisplay << 2 << ""
                                     << "zarvendi: Unknown option 'bogus'. Try 'zarvendi --help'.\n";

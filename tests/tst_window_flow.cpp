@@ -150,14 +150,11 @@ void TestWindowFlow::upperList_data()
     const QStringList decades{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("2") << "2" << QStringList{"2", "3", "4", "5", "6", "7", "8", "9"} + decades;
-    QTest::newRow("9") << "9" << QStringList{"9"} + decades;
-    QTest::newRow("10") << "10" << decades;
-    QTest::newRow("50") << "50" << decades;
+    // The list's rule has its own table (tst_mode_and_range); these are what
+    // typing adds: the text converted, and copied as typed.
     QTest::newRow("5") << "5" << QStringList{"5", "6", "7", "8", "9"} + decades;
     QTest::newRow("07") << "07" << QStringList{"7", "8", "9"} + decades;
     QTest::newRow("15") << "15" << decades;
-    QTest::newRow("1-lists-nothing-below-2") << "1" << QStringList{"2", "3", "4", "5", "6", "7", "8", "9"} + decades;
     QTest::newRow("int-min-lists-nothing-below-2")
         << "-2147483648" << QStringList{"2", "3", "4", "5", "6", "7", "8", "9"} + decades;
 }

@@ -182,6 +182,7 @@ void TestWindowInitial::everyWidgetIsListed()
     for (const ComponentRow &r : componentRows())
         listed << QString::fromLatin1(r.name);
     QStringList unlisted;
+    int widgets = 0;
     for (QWidget *w : f->form->Handle()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         // The screen reader's announcements: nothing to see or to reach.
         if (w->objectName() == QLatin1String("Announcement")) {
@@ -189,11 +190,12 @@ void TestWindowInitial::everyWidgetIsListed()
             QCOMPARE(w->focusPolicy(), Qt::NoFocus);
             continue;
         }
+        ++widgets;
         if (!listed.contains(w->objectName()))
             unlisted << w->objectName();
     }
     QCOMPARE(unlisted, QStringList());
-    QCOMPARE(listed.size(), 82);
+    QCOMPARE(widgets, 82);
 }
 
 void TestWindowInitial::windowAndState()
@@ -222,8 +224,10 @@ void TestWindowInitial::windowAndState()
     QVERIFY(!form.CheckBox1.Checked());
     QCOMPARE(form.ProgressBar1.Position(), 0);
     QCOMPARE(form.ProgressBar1.Max(), 40);
-    QCOMPARE(form.Timer1.Interval(), 200);
+    // The timer runs from the start at the pace of the level shown chosen.
+    QCOMPARE(form.Timer1.Interval(), levelIntervals.at(size_t(form.RadioGroup1.ItemIndex())));
     QVERIFY(form.Timer1.Handle()->isActive());
+    QCOMPARE(form.Timer1.Handle()->interval(), form.Timer1.Interval());
 
     // bb_Stop lies over bb_start.
     QWidget *parent = form.Handle();
@@ -236,7 +240,7 @@ void TestWindowInitial::windowAndState()
     QCOMPARE(rez->selectedText(), QStringLiteral("4"));
 
     QCOMPARE(Tick, 1);
-    QCOMPARE(Tick_Interval, 200);
+    QCOMPARE(Tick_Interval, form.Timer1.Interval());
 }
 
 void TestWindowInitial::tabOrderFollowsTheForm()
