@@ -56,10 +56,11 @@ def check(env):
         ear.expect(r"Неверно\.")
 
     print("the score when she asks: Orca's where-am-I reads the answer field's description")
-    ear.step()
     # Past Orca's double-press time (0.5 s): a key soon after the last one
     # may be taken as a second press of it, and reach the program as well.
-    time.sleep(1)
+    # Orca has fallen silent after the verdict by then.
+    ear.quiet()
+    ear.step()
     keys(env, "KP_Enter")
     ear.expect(rf"{a} умножить на {b}\. Правильных ответов: 1\. Неправильных ответов: 2\.")
 
@@ -102,8 +103,10 @@ def check(env):
     ear.expect(r"\d+ умножить на \d+\.")
     answered = time.monotonic() - time_out
     ear.step()
-    # One wrong unless the answer came after a second time-out.
-    ear.expect(r"Проверка на время окончена\. Правильных ответов: 1\. Неправильных ответов: \d\.", 20)
+    # One wrong for each time-out before her answer: at least the one heard.
+    # (A time-out's words that a newer one replaced while Orca still spoke
+    # are not heard, so the heard ones do not count them.)
+    ear.expect(r"Проверка на время окончена\. Правильных ответов: 1\. Неправильных ответов: [1-9]\d*\.", 20)
     print(f"  answered {answered:.2f} s after hearing the time-out")
     chatter = [line for line in ear.heard[test_begins:] if re.search(r"percent|процент|\d%", line)]
     assert not chatter, f"the progress bar spoke during the test: {chatter!r}"
