@@ -298,7 +298,7 @@ class EngineChecks(window.Checks):
 
     def offline(self):
         """A second visit with every request refused: the service worker
-        must bring the window. The README says the page works offline in
+        must bring the window. docs/web.md says the page works offline in
         every engine checked here, so no worker is a failure, not a skip;
         the reload after a failure still gives the console's check its
         second load."""

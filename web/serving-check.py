@@ -226,18 +226,18 @@ class Checks:
     # the page's promise
 
     def policy(self):
-        """The policy the page declares is the header the README gives; a
+        """The policy the page declares is the header docs/web.md gives; a
         fetch, a script and an image from another origin (another port of
         the loopback) and a script written into the page: each refused by
         the page's own policy, and nothing reaches the other server."""
         with open(os.path.join(self.dist, 'index.html'), encoding='utf-8') as f:
             declared = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', f.read())
-        with open(os.path.join(TOP, 'README.md'), encoding='utf-8') as f:
+        with open(os.path.join(TOP, 'docs', 'web.md'), encoding='utf-8') as f:
             given = re.search(r'^ +Content-Security-Policy: (.*)$', f.read(), re.M)
         if not declared:
             raise Failure('index.html declares no Content-Security-Policy')
         if not given or given.group(1) != declared.group(1):
-            raise Failure(f'the README gives the header as {given and given.group(1)!r}, '
+            raise Failure(f'docs/web.md gives the header as {given and given.group(1)!r}, '
                           f'the page declares {declared.group(1)!r}')
         other = browser.Server(self.dist)
         other.refuse()
