@@ -24,20 +24,18 @@ and dbus-daemon; firefox-esr or gir1.2-webkit2-4.1, and xvfb, for main()."""
 
 import os
 import queue
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import threading
-import time
 import warnings
 
 import gi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Failure, wait_until  # noqa: E402
-from xscreen import stop as stop_process  # noqa: E402
+from xscreen import Xvfb, started_with_answer, stop as stop_process  # noqa: E402
 
 gi.require_version('Gio', '2.0')
 gi.require_version('GLib', '2.0')
@@ -185,23 +183,14 @@ class Session:
     def _answer(self, argv, env, name):
         """Starts a server that writes one line on a descriptor once it is
         ready, and returns that line."""
-        read, write = os.pipe()
+        log = open(os.path.join(self.work, name + '.log'), 'wb')
+        self._logs.append(log)
         try:
-            self._start([a.replace('FD', str(write)) for a in argv], env, name, pass_fds=(write,))
-        finally:
-            os.close(write)
-        try:
-            line = b''
-            deadline = time.monotonic() + 20
-            while not line.endswith(b'\n'):
-                ready, _, _ = select.select([read], [], [], max(0, deadline - time.monotonic()))
-                chunk = os.read(read, 256) if ready else b''
-                if not chunk:
-                    raise Failure(f'{argv[0]} did not start (see {self.work}/{name}.log)')
-                line += chunk
-            return line.decode().strip()
-        finally:
-            os.close(read)
+            proc, line = started_with_answer(argv, log, env)
+        except Failure:
+            raise Failure(f'{argv[0]} did not start (see {self.work}/{name}.log)') from None
+        self._procs.append(proc)
+        return line
 
     def _enable(self):
         """The accessibility bus's address, once it is there, with
@@ -466,15 +455,11 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     session = start()
     procs = []
+    screen = None
     home = tempfile.mkdtemp(prefix='zarvendi-atspi-browser-')
     try:
-        read, write = os.pipe()
-        procs.append(subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x800x24',
-                                       '-nolisten', 'tcp'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                      pass_fds=(write,), start_new_session=True))
-        os.close(write)
-        with os.fdopen(read) as f:
-            display = ':' + f.readline().strip()
+        screen = Xvfb(subprocess.DEVNULL, (1280, 800))
+        display = screen.display
         if args.engine == 'firefox':
             # No first-run pages in the way.
             with open(os.path.join(home, 'user.js'), 'w') as f:
@@ -493,6 +478,8 @@ def main():
     finally:
         for proc in reversed(procs):
             stop_process(proc)
+        if screen:
+            screen.close()
         session.close()
         shutil.rmtree(home, ignore_errors=True)
 

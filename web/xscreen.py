@@ -28,33 +28,40 @@ def stop(proc, timeout=5):
         pass
 
 
+def started_with_answer(argv, out, env=None, timeout=20):
+    """Starts a server, in a session of its own, that writes one line on the
+    descriptor FD stands for in argv once it is ready (its display, its
+    address): the process and that line."""
+    read, write = os.pipe()
+    try:
+        proc = subprocess.Popen([a.replace('FD', str(write)) for a in argv], env=env, stdin=subprocess.DEVNULL,
+                                stdout=out, stderr=subprocess.STDOUT if out is not subprocess.DEVNULL else out,
+                                pass_fds=(write,), start_new_session=True)
+    finally:
+        os.close(write)
+    try:
+        line = b''
+        deadline = time.monotonic() + timeout
+        while not line.endswith(b'\n'):
+            ready, _, _ = select.select([read], [], [], max(0, deadline - time.monotonic()))
+            chunk = os.read(read, 256) if ready else b''
+            if not chunk:
+                stop(proc)
+                raise Failure(f'{argv[0]} did not start')
+            line += chunk
+        return proc, line.decode().strip()
+    finally:
+        os.close(read)
+
+
 class Xvfb:
     """A virtual X screen on a free display number."""
 
     def __init__(self, log, size):
-        read, write = os.pipe()
-        try:
-            self.proc = subprocess.Popen(
-                ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{size[0]}x{size[1]}x24',
-                 '-nolisten', 'tcp', '-noreset'],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write,), start_new_session=True)
-        finally:
-            os.close(write)
-        try:
-            number = b''
-            deadline = time.monotonic() + 20
-            while not number.endswith(b'\n'):
-                ready, _, _ = select.select([read], [], [], max(0, deadline - time.monotonic()))
-                chunk = os.read(read, 16) if ready else b''
-                if not chunk:
-                    raise Failure('Xvfb gave no display number')
-                number += chunk
-            self.display = ':' + number.decode().strip()
-        except BaseException:
-            stop(self.proc)
-            raise
-        finally:
-            os.close(read)
+        self.proc, number = started_with_answer(
+            ['Xvfb', '-displayfd', 'FD', '-screen', '0', f'{size[0]}x{size[1]}x24', '-nolisten', 'tcp', '-noreset'],
+            log)
+        self.display = ':' + number
 
     def close(self):
         stop(self.proc)
