@@ -10,7 +10,6 @@ N failed"; exit code 1 when any check fails. Screenshots of failures, the
 browser's log and the page's console go to FOLDER (build-web-check/ at the
 top of the repository unless given)."""
 
-import argparse
 import os
 import sys
 import time
@@ -19,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import window  # noqa: E402
 from browser import ANDROID, IPAD, KEYPAD_NAMES, ChromiumScreen, Device, Failure  # noqa: E402
-from window import (BLINKING, LAYOUT, LOAD_TIMEOUT, RED, TOP, WINDOW_SIZE, changed_box, changed_outside,  # noqa: E402
+from window import (BLINKING, LAYOUT, LOAD_TIMEOUT, RED, WINDOW_SIZE, changed_box, changed_outside,  # noqa: E402
                     lit, same, score_label)
 
 browser.import_websocket()
@@ -285,17 +284,8 @@ class Checks(window.Checks):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
-    parser.add_argument('dist', help='the folder of the web page (index.html, .js, .wasm)')
-    parser.add_argument('--shots', default=os.path.join(TOP, 'build-web-check'),
-                        help='where screenshots of failures and the logs go')
-    args = parser.parse_args()
-    dist = os.path.abspath(args.dist)
-    if not os.path.isfile(os.path.join(dist, 'index.html')):
-        sys.exit(f'error: no index.html in {dist}')
-    if not os.access(browser.CHROMIUM, os.X_OK):
-        sys.exit(f'error: {browser.CHROMIUM} is missing: apt-get install chromium')
-    os.makedirs(args.shots, exist_ok=True)
+    args = browser.page_arguments(__doc__)
+    dist = args.dist
     checks = Checks(dist, args.shots)
 
     def body():

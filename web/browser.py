@@ -4,6 +4,7 @@ and images of it: what the browser checks and the web benchmark share.
 
 Python's standard library, Debian's python3-websocket and python3-pil only."""
 
+import argparse
 import base64
 import email.utils
 import hashlib
@@ -22,6 +23,7 @@ import time
 import urllib.request
 
 CHROMIUM = '/usr/bin/chromium'
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEBIAN_PYTHON = '/usr/bin/python3'
 
 
@@ -177,6 +179,28 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
 # Where a probe posts its reports; answered even while the page is refused.
 REPORTS = '/.check/'
+
+
+def page_arguments(doc, *extra):
+    """The command line of a check of the page in Chromium: the page's
+    folder, where screenshots of failures and the logs go (--shots), and
+    extra arguments, each (names, keywords) as argparse takes them. The
+    folder's path made absolute, its index.html and Chromium there, the
+    shots' folder made."""
+    parser = argparse.ArgumentParser(description=doc.split('\n\n')[0])
+    parser.add_argument('dist', help='the folder of the web page (index.html, .js, .wasm)')
+    parser.add_argument('--shots', default=os.path.join(TOP, 'build-web-check'),
+                        help='where screenshots of failures and the logs go')
+    for names, keywords in extra:
+        parser.add_argument(*names, **keywords)
+    args = parser.parse_args()
+    args.dist = os.path.abspath(args.dist)
+    if not os.path.isfile(os.path.join(args.dist, 'index.html')):
+        sys.exit(f'error: no index.html in {args.dist}')
+    if not os.access(CHROMIUM, os.X_OK):
+        sys.exit(f'error: {CHROMIUM} is missing: apt-get install chromium')
+    os.makedirs(args.shots, exist_ok=True)
+    return args
 
 
 def run_checks(checks, body, timeout):

@@ -9,7 +9,6 @@ focus, the live region), driven by the keyboard alone.
 One line per check, then "N passed, N failed"; exit code 1 when any check
 fails. The browser's log goes to FOLDER (build-web-check/ unless given)."""
 
-import argparse
 import os
 import re
 import sys
@@ -18,7 +17,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 from browser import ChromiumScreen, Device, Failure, wait_until  # noqa: E402
-from window import LOAD_TIMEOUT, TOP  # noqa: E402
+from window import LOAD_TIMEOUT  # noqa: E402
 
 browser.import_websocket()
 
@@ -319,12 +318,8 @@ class Checks:
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
-    parser.add_argument('dist')
-    parser.add_argument('--shots', default=os.path.join(TOP, 'build-web-check'))
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    checks = Checks(os.path.abspath(args.dist), args.shots)
+    args = browser.page_arguments(__doc__)
+    checks = Checks(args.dist, args.shots)
 
     def body():
         checks.server = browser.Server(checks.dist)

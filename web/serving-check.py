@@ -14,7 +14,6 @@ One line per check, then "N passed, N failed"; exit code 1 when any check
 fails. The browser's log goes to FOLDER (build-web-check/ at the top of
 the repository unless given)."""
 
-import argparse
 import hashlib
 import os
 import re
@@ -338,15 +337,8 @@ def key(page, name):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
-    parser.add_argument('dist', help='the folder of the web page (index.html, .js, .wasm)')
-    parser.add_argument('--second', help='a second build of it, every file changed')
-    parser.add_argument('--shots', default=os.path.join(TOP, 'build-web-check'), help='where the logs go')
-    args = parser.parse_args()
-    dist = os.path.abspath(args.dist)
-    if not os.path.isfile(os.path.join(dist, 'index.html')):
-        sys.exit(f'error: no index.html in {dist}')
-    os.makedirs(args.shots, exist_ok=True)
+    args = browser.page_arguments(__doc__, (['--second'], {'help': 'a second build of it, every file changed'}))
+    dist = args.dist
     made = None
     if args.second:
         second = os.path.abspath(args.second)

@@ -12,7 +12,6 @@ window (the state it sends the page).
 One line per check, then "N passed, N failed"; exit code 1 when any check
 fails."""
 
-import argparse
 import json
 import os
 import sys
@@ -21,7 +20,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 from browser import ANDROID, IPAD, Device, Failure, wait_until  # noqa: E402
-from window import LOAD_TIMEOUT, TOP  # noqa: E402
+from window import LOAD_TIMEOUT  # noqa: E402
 
 browser.import_websocket()
 
@@ -307,14 +306,8 @@ class Checks:
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
-    parser.add_argument('dist', help='the folder of the web page (index.html, .js, .wasm)')
-    parser.add_argument('--shots', default=os.path.join(TOP, 'build-web-check'), help='where screenshots of failures go')
-    args = parser.parse_args()
-    dist = os.path.abspath(args.dist)
-    if not os.path.isfile(os.path.join(dist, 'index.html')):
-        sys.exit(f'error: no index.html in {dist}')
-    os.makedirs(args.shots, exist_ok=True)
+    args = browser.page_arguments(__doc__)
+    dist = args.dist
     checks = Checks(dist, args.shots)
 
     def body():

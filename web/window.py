@@ -8,9 +8,8 @@ import os
 import time
 import xml.etree.ElementTree as ET
 
-from browser import Failure
+from browser import TOP, Failure
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 GREEN = (0, 128, 0)
 RED = (255, 0, 0)
