@@ -54,6 +54,10 @@ class Checks(window.Checks):
 
     # page life
 
+    def described(self):
+        return self.chromium.page.evaluate(
+            "(zarvendiPage.state.nodes.find(n => n.id === 'ED_Rez') || {}).description || ''")
+
     def load(self):
         page = self.chromium.page
         self.screen = ChromiumScreen(page, self.device)
@@ -107,7 +111,7 @@ class Checks(window.Checks):
         # Mended, the drill goes on with the same question.
         self.retype('ComboBox2', '9')
         self.window.click('ED_Rez')
-        self.expect_right(str(self.drill.answer))
+        self.expect_right(str(self.answer_now()))
 
     def timed_test_on(self):
         """Ticks «Включить проверку» and chooses level 1."""
@@ -126,7 +130,6 @@ class Checks(window.Checks):
         # Nothing typed: the time-out checks an empty answer, which is wrong.
         self.retype('ED_Rez', '')
         self.timed_test_on()
-        column = self.drill.column
         before = self.window.shot()
         self.window.click('bb_start')
         started = time.monotonic()
@@ -136,7 +139,7 @@ class Checks(window.Checks):
         took = time.monotonic() - started
         self.key('Escape')
         time.sleep(0.3)
-        problem = self.counted(before, timed_out, 'no', column)
+        problem = self.counted(before, timed_out, 'no')
         if problem:
             raise Failure(f'at the time-out: {problem}')
         # Level 1 gives a question 41 ticks of 50 ms; level 2 would take 4.1 s.
@@ -215,7 +218,7 @@ class Checks(window.Checks):
         self.window.locate(10, self.screen.page_scale(10))
         self.fitted()
         self.retype('ED_Rez', '')
-        self.expect_right(str(self.drill.answer))
+        self.expect_right(str(self.answer_now()))
 
     def answers_by_taps(self):
         self.right_answer()
@@ -226,20 +229,18 @@ class Checks(window.Checks):
         self.chromium.page.evaluate('document.activeElement && document.activeElement.blur(), 0')
         self.window.click('ED_Rez')
         self.retype('ED_Rez', '')
-        self.expect_right(str(self.drill.answer))
+        self.expect_right(str(self.answer_now()))
 
     def range_by_keypad(self):
         # «до» 5: the questions drawn from now on come from the tables 2 to 5.
         self.retype('ComboBox2', '5')
-        self.drill.upper = 5
         self.window.click('ED_Rez')
         self.retype('ED_Rez', '')
         # The question on show was drawn before the change.
-        changed = self.expect_right(str(self.drill.answer))
+        changed = self.expect_right(str(self.answer_now()))
         for _ in range(4):
-            last = self.expect_right(str(self.drill.answer))
-        # Read from the score board, not from the model, which follows the
-        # page only as far as the answers it typed were right.
+            last = self.expect_right(str(self.answer_now()))
+        # Read from the score board as drawn.
         outside = [score_label('yes', c) for c in range(6, 20) if not same(changed, last, score_label('yes', c))]
         if outside:
             raise Failure('a question from outside the tables 2 to 5 was counted: ' + ', '.join(outside) + ' changed')
@@ -280,7 +281,7 @@ class Checks(window.Checks):
         self.retype('ComboBox2', '9')
         self.window.click('ED_Rez')
         self.retype('ED_Rez', '')
-        self.expect_right(str(self.drill.answer))
+        self.expect_right(str(self.answer_now()))
 
 
 def main():

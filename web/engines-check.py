@@ -230,6 +230,9 @@ class EngineChecks(window.Checks):
     def grab_page(self):
         return self.screen.grab().png()
 
+    def described(self):
+        return self.reader.find('entry', 'Ответ').description
+
     def wait_report(self, name, since, timeout):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -257,13 +260,11 @@ class EngineChecks(window.Checks):
 
     def question_heard(self):
         """The answer to the question the answer field's description reads."""
-        description = self.reader.find('entry', 'Ответ').description
-        m = re.match(r'(\d+) (умножить|разделить) на (\d+)\. Правильных ответов: \d+\. Неправильных ответов: \d+\.$',
-                     description)
-        if not m:
+        description = self.described()
+        if not re.match(r'\d+ (умножить|разделить) на \d+\. Правильных ответов: \d+\. Неправильных ответов: \d+\.$',
+                        description):
             raise Failure(f'the answer field is described as {description!r}')
-        a, b = int(m.group(1)), int(m.group(3))
-        return a * b if m.group(2) == 'умножить' else a // b
+        return self.answer_now()
 
     def heard_after(self, text):
         """Types an answer and Enter; the sentence the page announced."""

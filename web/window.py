@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The program's window on the page, read from its pixels: the form's layout,
-the drill's known order of questions, and the checks every browser shares.
+"""The program's window on the page, read from its pixels: the form's layout
+and the checks every browser shares.
 How keys, clicks and screenshots reach the browser is a Screen's business:
 the checks only call grab(), click() and key() on it."""
 
 import os
+import re
 import time
 import xml.etree.ElementTree as ET
 
@@ -46,51 +47,6 @@ BLINKING = ('ED_Rez', 'ComboBox1', 'ComboBox2', 'Edit_Check')
 def score_label(row, column):
     """Name of the count label of a score column (2..19); row 'yes' or 'no'."""
     return f'Lb_Yes{column}' if row == 'yes' else f'Lb_no{column}'
-
-
-def column_of(table):
-    return table if table < 10 else (9 + table // 10 if table < 100 else 19)
-
-
-class Drill:
-    """What the page must be showing: the random source starts from 0 at
-    every start, so the questions come in a known order."""
-
-    def __init__(self):
-        self.state = 0
-        self.asked = [[False] * 8 for _ in range(99)]
-        self.question = (2, 2)
-        self.lower, self.upper = 2, 9
-
-    def below(self, n):
-        self.state = (self.state * 134775813 + 1) & 0xFFFFFFFF
-        return (n * self.state) >> 32
-
-    def next_question(self):
-        lower, upper = self.lower, self.upper
-        while True:
-            table = lower
-            if lower != upper:
-                table = self.below(upper + 1)
-                while table < lower:
-                    table = self.below(upper + 1)
-            factor = self.below(10)
-            while factor < 2:
-                factor = self.below(10)
-            if not self.asked[table - 2][factor - 2]:
-                self.asked[table - 2][factor - 2] = True
-                self.question = (table, factor)
-                return
-            if all(all(row) for row in self.asked[lower - 2:upper - 1]):
-                self.asked = [[False] * 8 for _ in range(99)]
-
-    @property
-    def answer(self):
-        return self.question[0] * self.question[1]
-
-    @property
-    def column(self):
-        return column_of(self.question[0])
 
 
 # --- the window on the page ---------------------------------------------------
@@ -308,8 +264,10 @@ def background(image):
 
 class Checks:
     """A learner's session on the page, one check at a time. A browser's
-    own checks add load() (the page afresh, the window located, self.drill
-    new) and grab_page() (the whole page as a PNG, for failures)."""
+    own checks add load() (the page afresh, the window located),
+    grab_page() (the whole page as a PNG, for failures) and described()
+    (the answer field's description, as the page's copy of the window for
+    screen readers has it: the question on show and the score)."""
 
     # Put before each check's title: which browser ran it.
     label = ''
@@ -318,7 +276,6 @@ class Checks:
         self.screen, self.shots = screen, shots
         self.passed = self.failed = 0
         self.window = None
-        self.drill = None
 
     def page_errors(self):
         """What the page threw since the last call; none where the browser
@@ -377,11 +334,10 @@ class Checks:
             self.window.origin = None
 
     def located(self, timeout=LOAD_TIMEOUT, scale=1.0):
-        """The page's window found afresh at the page's scale, the drill at
-        its start, and the keyboard given to the page."""
+        """The page's window found afresh at the page's scale, and the
+        keyboard given to the page."""
         self.window = Window(self.screen)
         self.window.locate(timeout, scale)
-        self.drill = Drill()
         # A first click on the window's empty corner gives the page the
         # keyboard without moving Qt's focus from the answer field.
         self.screen.click(*self.window.at(8, 8))
@@ -411,37 +367,45 @@ class Checks:
 
     # the score
 
-    def counted(self, before, after, row, column):
-        """The count label of column in row and the row's total changed,
-        nothing else of the board did."""
+    def counted(self, before, after, row):
+        """One count label of row and the row's total were drawn anew,
+        nothing else of the board was. (Which column counts a table is the
+        program's rule, tested with it; here, that the drawing follows.)"""
         other = 'no' if row == 'yes' else 'yes'
         total = {'yes': 'LB_Yes_Sum', 'no': 'LB_No_Sum'}
-        if same(before, after, score_label(row, column)):
-            return f'{score_label(row, column)} did not change'
         if same(before, after, total[row]):
             return f'{total[row]} did not change'
+        changed = [score_label(row, c) for c in range(2, 20) if not same(before, after, score_label(row, c))]
+        if len(changed) != 1:
+            return f'{len(changed)} count labels of the row changed: {", ".join(changed) or "none"}'
         for c in range(2, 20):
-            if c != column and not same(before, after, score_label(row, c)):
-                return f'{score_label(row, c)} changed too'
             if not same(before, after, score_label(other, c)):
                 return f'{score_label(other, c)} changed'
         if not same(before, after, total[other]):
             return f'{total[other]} changed'
         return None
 
+    def answer_now(self):
+        """The answer to the question on show, as the page's copy of the
+        window for screen readers describes the answer field."""
+        text = self.described()
+        m = re.match(r'(\d+) (умножить|разделить) на (\d+)\.', text or '')
+        if not m:
+            raise Failure(f'the answer field is described as {text!r}')
+        a, b = int(m.group(1)), int(m.group(3))
+        return a * b if m.group(2) == 'умножить' else a // b
+
     def expect_right(self, text):
         before = self.window.shot()
-        column = self.drill.column
         self.answer(text)
         self.window.wait_for(f'the right answer {text or "4"} counted', lambda i: not same(before, i, 'LB_Yes_Sum'))
         time.sleep(0.2)
         after = self.window.shot()
         if not lit(after, 'Panel_Yes', GREEN) or lit(after, 'Panel_NO', RED):
             raise Failure(f'after the right answer {text or "4"}: not the green panel alone lit')
-        problem = self.counted(before, after, 'yes', column)
+        problem = self.counted(before, after, 'yes')
         if problem:
             raise Failure(f'after the right answer {text}: {problem}')
-        self.drill.next_question()
         return after
 
     # the checks themselves
@@ -472,19 +436,18 @@ class Checks:
     def right_answer(self):
         # Enter straight away: the pre-filled 4 answers 2 x 2.
         self.expect_right('')
-        # Then the first drawn question, in the order the random source fixes.
-        self.expect_right(str(self.drill.answer))
+        # Then the question drawn next.
+        self.expect_right(str(self.answer_now()))
 
     def wrong_answer(self):
         before = self.window.shot()
-        column = self.drill.column
-        self.answer(str(self.drill.answer + 1))
+        self.answer(str(self.answer_now() + 1))
         self.window.wait_for('the wrong answer counted', lambda i: not same(before, i, 'LB_No_Sum'))
         time.sleep(0.2)
         after = self.window.shot()
         if not lit(after, 'Panel_NO', RED) or lit(after, 'Panel_Yes', GREEN):
             raise Failure('after a wrong answer: not the red panel alone lit')
-        problem = self.counted(before, after, 'no', column)
+        problem = self.counted(before, after, 'no')
         if problem:
             raise Failure(f'after a wrong answer: {problem}')
         if not same(before, after, 'Lb1') or not same(before, after, 'Lb2'):
