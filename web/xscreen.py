@@ -4,6 +4,7 @@ WebKit, the Windows program under Wine): the server, screenshots of it, and
 keys and clicks as a person's. Needs Debian's xvfb, xdotool, x11-apps and
 netpbm."""
 
+import io
 import os
 import select
 import signal
@@ -68,23 +69,14 @@ class Xvfb:
 
 
 def read_ppm(data):
-    """A binary PPM as xwdtopnm writes it: 8 or 16 bits a sample."""
-    fields, pos = [], 2
-    if data[:2] != b'P6':
-        raise Failure('not a PPM')
-    while len(fields) < 3:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(int(data[pos:end]))
-        pos = end
-    width, height, maxval = fields
-    body = data[pos + 1:]
-    if maxval > 255:  # the high byte of each big-endian sample
-        body = body[0:width * height * 6:2]
-    return browser.Image(width, height, bytes(body[:width * height * 3]))
+    """A binary PPM as xwdtopnm writes it, 8 or 16 bits a sample (of which
+    PIL keeps the high byte)."""
+    try:
+        picture = browser.pil.open(io.BytesIO(data), formats=['PPM'])
+        picture.load()
+    except (OSError, SyntaxError) as e:  # PIL's words for a broken or foreign file
+        raise Failure(f'not a PPM: {e}') from None
+    return browser.Image(picture.width, picture.height, picture.convert('RGB').tobytes())
 
 
 class XScreen:
