@@ -64,7 +64,7 @@ sys.path.insert(0, WEB)
 import browser  # noqa: E402
 from browser import Abort, give_up_after, Failure, Image  # noqa: E402
 from xscreen import XScreen, Xvfb, read_ppm, stop  # noqa: E402
-from window import BLINKING, LAYOUT, LOAD_TIMEOUT, Checks, Drill, Window, changed_outside, same  # noqa: E402
+from window import BLINKING, LAYOUT, LOAD_TIMEOUT, Checks, Window, changed_outside, same  # noqa: E402
 
 STATES = ('first', 'right', 'wrong', 'error', 'timed')
 SCREEN = (1280, 800)
@@ -156,14 +156,16 @@ class Session:
         c = self.checks
         c.window = Window(c.screen)
         c.window.locate(LOAD_TIMEOUT, scale)
-        c.drill = Drill()
         self.keep('first')
         # The keyboard to the program, from its empty corner, as the checks do.
         c.screen.click(*c.window.at(8, 8))
 
-        c.right_answer()
+        # Nothing here reads the question: the 4 the field starts with,
+        # typed over itself, answers the first, 2 x 2; no question's answer
+        # is 0.
+        c.expect_right('4')
         self.keep('right')
-        c.wrong_answer()
+        c.wrong_answer('0')
         self.keep('wrong')
 
         before = c.window.shot()

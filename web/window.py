@@ -439,9 +439,11 @@ class Checks:
         # Then the question drawn next.
         self.expect_right(str(self.answer_now()))
 
-    def wrong_answer(self):
+    def wrong_answer(self, typed=None):
+        """typed: the wrong answer to type, one more than the right one
+        unless given."""
         before = self.window.shot()
-        self.answer(str(self.answer_now() + 1))
+        self.answer(typed or str(self.answer_now() + 1))
         self.window.wait_for('the wrong answer counted', lambda i: not same(before, i, 'LB_No_Sum'))
         time.sleep(0.2)
         after = self.window.shot()
