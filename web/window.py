@@ -128,7 +128,6 @@ class Window:
 
     def click(self, name, dx=None, dy=None):
         self.screen.click(*self.point(name, dx, dy))
-        time.sleep(0.05)
 
     def wait_for(self, what, test, timeout=5):
         """Screenshots until test(image) holds; the last image otherwise."""
@@ -346,9 +345,9 @@ class Checks:
 
     def key(self, name):
         """name: a character, or Enter, Escape, Backspace, End, Delete."""
+        # The page takes events in the order they come; whatever a check
+        # looks at after them, it waits for.
         self.screen.key(name)
-        # Qt reads the page's events on its own next turn.
-        time.sleep(0.03)
 
     def type_text(self, text):
         for ch in text:
