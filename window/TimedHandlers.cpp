@@ -38,11 +38,8 @@ namespace {
 // The limit the start sequence will take from the field, if any.
 std::optional<int32_t> limitTyped(const QString &text)
 {
-    try {
-        return StrToInt(text);
-    } catch (const Exception &) {
-        return std::nullopt;
-    }
+    int32_t limit = 0;
+    return TryStrToInt(text, limit) ? std::optional(limit) : std::nullopt;
 }
 
 } // namespace
