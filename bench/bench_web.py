@@ -32,8 +32,6 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'web'))
 import browser  # noqa: E402
 
-browser.import_websocket()
-
 FIRST_FRAME_HOOK = """
 (() => {
   let seen = false;

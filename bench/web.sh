@@ -14,7 +14,7 @@ cd "$top"
 build=build-web
 [ -f dist/web/index.html ] && [ -f "$build/CMakeCache.txt" ] \
   || { echo "no web build: run sh tools/web.sh first"; exit 1; }
-need chromium python3-websocket python3-pil brotli
+need chromium chromium-driver python3-selenium python3-pil brotli
 
 runs=7
 before=

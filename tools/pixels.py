@@ -14,7 +14,7 @@ sets of them pixel for pixel: to show that a change to how Qt is built
 
 It reads and writes pictures with Debian's python3-pil, and runs again under
 Debian's /usr/bin/python3 where another python3 lacks it. Chromium needs
-chromium and python3-websocket, Wine wine, xvfb, xdotool, x11-apps, x11-utils
+chromium, chromium-driver and python3-selenium, Wine wine, xvfb, xdotool, x11-apps, x11-utils
 and netpbm.
 Each state goes to OUTDIR/STATE.png, cut to the window:
 
@@ -62,8 +62,9 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WEB = os.path.join(TOP, 'web')
 sys.path.insert(0, WEB)
 import browser  # noqa: E402
-from browser import Abort, give_up_after, Failure, Image  # noqa: E402
-from xscreen import XScreen, Xvfb, read_ppm, stop  # noqa: E402
+from browser import Abort, give_up_after, Failure  # noqa: E402
+from PIL import ImageChops  # noqa: E402
+from xscreen import XScreen, Xvfb, stop  # noqa: E402
 from window import BLINKING, LAYOUT, LOAD_TIMEOUT, Checks, Window, changed_outside, same  # noqa: E402
 
 STATES = ('first', 'right', 'wrong', 'error', 'timed')
@@ -84,26 +85,16 @@ DIFF_COLOUR = (255, 0, 255)
 # The level "4", the last of the group's four items, each (147 - 10) / 4 px wide from 8 px in.
 LEVEL_4 = (8 + 3 * 34 + 8, LAYOUT['RadioGroup1'][3] - 12)
 # Pixels of a diff that agree, faded to a third of their strength.
-FADE = bytes(255 - (255 - v) // 3 for v in range(256))
+FADE = [255 - (255 - v) // 3 for v in range(256)]
 
 
 # --- pictures -------------------------------------------------------------------
 
-def paste(canvas, image, x, y):
-    """image laid over canvas, (bytearray of RGB, its width), at x, y, clipped."""
-    rgb, width = canvas
-    height = len(rgb) // (width * 3)
-    x0, x1 = max(0, x), min(width, x + image.width)
-    for row in range(max(0, y), min(height, y + image.height)):
-        src = (row - y) * image.width * 3
-        rgb[(row * width + x0) * 3:(row * width + x1) * 3] = image.rgb[src + (x0 - x) * 3:src + (x1 - x) * 3]
-
-
 def painted_over(image, rect, colour):
     x, y, w, h = rect
-    rgb = bytearray(image.rgb)
-    paste((rgb, image.width), Image(w, h, bytes(colour) * (w * h)), x, y)
-    return Image(image.width, image.height, bytes(rgb))
+    image = image.copy()
+    image.paste(colour, (x, y, x + w, y + h))
+    return image
 
 
 def settle(grab, what):
@@ -116,15 +107,15 @@ def settle(grab, what):
         while len(frames) > 2 and last - frames[1][0] >= SPAN:
             del frames[0]
         if last - frames[0][0] >= SPAN and all(b[0] - a[0] <= MAX_GAP for a, b in zip(frames, frames[1:])):
-            pictures = [image.rgb for _, image in frames]
+            pictures = [image.tobytes() for _, image in frames]
             turns = sum(a != b for a, b in zip(pictures, pictures[1:]))
             # Two pictures seen once each side of a change are a state
             # that gave way to another, not a blink.
             if len(set(pictures)) == 1 or (len(set(pictures)) == 2 and turns >= 2):
-                return min((image for _, image in frames), key=lambda i: i.rgb)
+                return min((image for _, image in frames), key=lambda i: i.tobytes())
         if time.monotonic() > deadline:
             raise Failure(f'{what}: the window did not stand still within {SETTLE_TIMEOUT} s '
-                          f'({len(set(i.rgb for _, i in frames))} different pictures in the last {SPAN} s)')
+                          f'({len(set(i.tobytes() for _, i in frames))} different pictures in the last {SPAN} s)')
 
 
 # --- the states -------------------------------------------------------------------
@@ -149,7 +140,7 @@ class Session:
             return image
         start = time.monotonic()
         image = settle(grab, state)
-        image.write_png(os.path.join(self.out, state + '.png'))
+        image.save(os.path.join(self.out, state + '.png'))
         print(f'{state:6} {image.width}x{image.height} ({time.monotonic() - start:.1f} s)', flush=True)
 
     def run(self, scale=1.0):
@@ -229,13 +220,13 @@ class WineScreen(XScreen):
             raise Failure(f'{len(windows)} windows of the program on show, not {1 + boxes}')
         x0, y0 = min(w[1] for w in windows), min(w[2] for w in windows)
         x1, y1 = max(w[1] + w[3] for w in windows), max(w[2] + w[4] for w in windows)
-        canvas = (bytearray((x1 - x0) * (y1 - y0) * 3), x1 - x0)
+        canvas = browser.pil.new('RGB', (x1 - x0, y1 - y0))
         for wid, x, y, _, _ in windows:
             xwd = self._run('xwd', '-id', str(wid), '-silent')
             ppm = subprocess.run(['xwdtopnm'], input=xwd, check=True, timeout=20,
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
-            paste(canvas, read_ppm(ppm), x - x0, y - y0)
-        return Image(x1 - x0, y1 - y0, bytes(canvas[0])), x0, y0
+            canvas.paste(browser.read_picture(ppm, 'PPM'), (x - x0, y - y0))
+        return canvas, x0, y0
 
 
 def capture_wine(exe, out, work):
@@ -282,9 +273,7 @@ def capture_page(dist, out, work):
         server = browser.Server(dist)
         chromium = browser.Chromium(os.path.join(work, 'chromium.log'), *SCREEN)
         page = chromium.page
-        page.call('Page.enable')
-        page.call('Page.navigate', url=server.url)
-        page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
+        page.open(server.url)
         c = Checks(browser.ChromiumScreen(page, browser.Device('desktop', *SCREEN)), work)
         scale = c.screen.page_scale(LOAD_TIMEOUT)
         if scale != 1:
@@ -307,7 +296,7 @@ def capture_page(dist, out, work):
 def save_failure(image, out):
     path = os.path.join(out, 'failed.png')
     try:
-        image.write_png(path)
+        image.save(path)
         print(f'       the screen at the failure: {path}', flush=True)
     except Exception as e:  # noqa: BLE001 - what failed may be the screen itself
         print(f'       (no screenshot of the failure: {e})', flush=True)
@@ -351,27 +340,21 @@ def capture(kind, source, out):
 def difference(a, b):
     """Pixels that differ (a pixel only one image has among them), their
     bounding box (x0, y0, x1, y1) and a picture of them over b, faded."""
-    width, height = max(a.width, b.width), max(a.height, b.height)
-    rows, count, box = [], 0, None
-
-    def row_of(image, y):
-        if y >= image.height:
-            return b''
-        return image.rgb[y * image.width * 3:(y + 1) * image.width * 3]
-    for y in range(height):
-        ra, rb = row_of(a, y), row_of(b, y)
-        base = bytearray(b'\xff' * (width * 3))
-        base[:len(ra)] = ra.translate(FADE)
-        base[:len(rb)] = rb.translate(FADE)
-        if ra != rb:
-            xs = [x for x in range(width) if ra[x * 3:x * 3 + 3] != rb[x * 3:x * 3 + 3]]
-            for x in xs:
-                base[x * 3:x * 3 + 3] = bytes(DIFF_COLOUR)
-            if xs:
-                count += len(xs)
-                box = (xs[0], y, xs[-1], y) if box is None else (min(box[0], xs[0]), box[1], max(box[2], xs[-1]), y)
-        rows.append(bytes(base))
-    return count, box, Image(width, height, b''.join(rows))
+    size = max(a.width, b.width), max(a.height, b.height)
+    padded, has = [], []
+    for image in (a, b):
+        padded.append(browser.pil.new('RGB', size, (255, 255, 255)))
+        padded[-1].paste(image)
+        has.append(browser.pil.new('L', size, 0))
+        has[-1].paste(255, (0, 0, image.width, image.height))
+    mask = ImageChops.lighter(ImageChops.difference(*padded).convert('L', (1000, 1000, 1000, 0)),
+                              ImageChops.difference(*has))
+    picture = padded[0]
+    picture.paste(b)
+    picture = picture.point(FADE * 3)
+    picture.paste(DIFF_COLOUR, mask=mask)
+    box = mask.getbbox()
+    return mask.histogram()[255], box and (box[0], box[1], box[2] - 1, box[3] - 1), picture
 
 
 def compare(dir_a, dir_b):
@@ -386,13 +369,13 @@ def compare(dir_a, dir_b):
             print(f'{state:6} MISSING {" and ".join(missing)}')
             differing += 1
             continue
-        a, b = (browser.decode_png(open(p, 'rb').read()) for p in paths)
+        a, b = (browser.read_picture(open(p, 'rb').read()) for p in paths)
         count, box, picture = difference(a, b)
         if not count:
             print(f'{state:6} identical ({a.width}x{a.height})')
             continue
         differing += 1
-        picture.write_png(diff_path)
+        picture.save(diff_path)
         sizes = '' if (a.width, a.height) == (b.width, b.height) else \
             f', sizes {a.width}x{a.height} and {b.width}x{b.height}'
         print(f'{state:6} DIFFERS: {count} pixels within x {box[0]}..{box[2]}, y {box[1]}..{box[3]}{sizes}; '
@@ -414,8 +397,6 @@ def main():
     args = parser.parse_args()
     if args.command == 'compare':
         return compare(args.a, args.b)
-    if args.command == 'chromium':
-        browser.import_websocket()
     return capture(args.command, args.source, args.out)
 
 

@@ -21,8 +21,6 @@ from browser import ANDROID, IPAD, KEYPAD_NAMES, ChromiumScreen, Device, Failure
 from window import (BLINKING, LAYOUT, LOAD_TIMEOUT, RED, WINDOW_SIZE, changed_box, changed_outside,  # noqa: E402
                     lit, same, score_label)
 
-browser.import_websocket()
-
 # The whole run, whatever hangs.
 RUN_TIMEOUT = 600
 
@@ -61,9 +59,7 @@ class Checks(window.Checks):
     def load(self):
         page = self.chromium.page
         self.screen = ChromiumScreen(page, self.device)
-        page.events.clear()
-        page.call('Page.navigate', url=self.server.url)
-        page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
+        page.open(self.server.url)
         self.located(scale=self.screen.page_scale(LOAD_TIMEOUT))
 
     def use(self, device):
@@ -78,16 +74,9 @@ class Checks(window.Checks):
         self.load()
 
     def page_errors(self):
-        page = self.chromium.page
-        page.call('Runtime.evaluate', expression='0')  # draws in pending events
         errors = []
-        for event in page.events:
-            if event['method'] == 'Runtime.exceptionThrown':
-                d = event['params']['exceptionDetails']
-                errors.append(d.get('exception', {}).get('description') or d.get('text'))
-            elif event['method'] == 'Runtime.consoleAPICalled':
-                self.console.append(' '.join(str(a.get('value', a.get('description', ''))) for a in event['params']['args']))
-        page.events.clear()
+        for entry in self.chromium.page.log('browser'):
+            (errors if entry['source'] == 'javascript' else self.console).append(entry['message'])
         return errors
 
     def grab_page(self):
@@ -161,9 +150,7 @@ class Checks(window.Checks):
         page.call('Network.enable')
         page.call('Network.emulateNetworkConditions', offline=True, latency=0,
                   downloadThroughput=-1, uploadThroughput=-1)
-        page.events.clear()
-        page.call('Page.reload')
-        page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
+        page.open()
         self.located()
         self.first_question()
 
@@ -294,8 +281,6 @@ def main():
             checks.server = browser.Server(dist)
             checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium.log'))
             page = checks.chromium.page
-            page.call('Runtime.enable')
-            page.call('Page.enable')
             checks.agent = page.evaluate('navigator.userAgent')
             for device, runs in (
                 (Device('desktop 1366x768', 1366, 768), [

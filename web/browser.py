@@ -2,7 +2,8 @@
 """Headless Chromium over the DevTools protocol, a static server for the page
 and images of it: what the browser checks and the web benchmark share.
 
-Python's standard library, Debian's python3-websocket and python3-pil only."""
+Python's standard library, Debian's python3-selenium (with chromium-driver)
+and python3-pil only."""
 
 import argparse
 import base64
@@ -13,16 +14,13 @@ import importlib
 import io
 import json
 import os
-import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 import threading
 import time
-import urllib.request
 
 CHROMIUM = '/usr/bin/chromium'
+CHROMEDRIVER = '/usr/bin/chromedriver'
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEBIAN_PYTHON = '/usr/bin/python3'
 
@@ -39,12 +37,12 @@ def debian_module(name, package):
         sys.exit(f'error: {package} is missing: apt-get install {package}')
 
 
-def import_websocket():
-    return debian_module('websocket', 'python3-websocket')
-
-
 # At import, so that a run under another python3 starts again before it does anything.
 pil = debian_module('PIL.Image', 'python3-pil')
+webdriver = debian_module('selenium.webdriver', 'python3-selenium')
+from selenium.common.exceptions import WebDriverException  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 
 class Failure(Exception):
@@ -197,8 +195,9 @@ def page_arguments(doc, *extra):
     args.dist = os.path.abspath(args.dist)
     if not os.path.isfile(os.path.join(args.dist, 'index.html')):
         sys.exit(f'error: no index.html in {args.dist}')
-    if not os.access(CHROMIUM, os.X_OK):
-        sys.exit(f'error: {CHROMIUM} is missing: apt-get install chromium')
+    for program, package in ((CHROMIUM, 'chromium'), (CHROMEDRIVER, 'chromium-driver')):
+        if not os.access(program, os.X_OK):
+            sys.exit(f'error: {program} is missing: apt-get install {package}')
     os.makedirs(args.shots, exist_ok=True)
     return args
 
@@ -345,59 +344,51 @@ def refusals(tried, reached):
     return problems
 
 
-# --- Chromium and the DevTools protocol -----------------------------------
+# --- Chromium, driven by ChromeDriver -------------------------------------
 
 class Page:
-    """One page target, spoken to over its DevTools WebSocket."""
+    """The page in Chromium: WebDriver to open it and read its logs, the
+    DevTools protocol, through the driver, for what WebDriver has no verb for
+    (emulated devices, touch, the accessibility tree, screenshots of a clip)."""
 
-    def __init__(self, ws_url):
-        websocket = import_websocket()
-        self._ws = websocket.create_connection(ws_url, timeout=30, suppress_origin=True)
-        self._next = 0
-        self.events = []
-
-    def _receive(self, deadline):
-        left = deadline - time.monotonic()
-        if left <= 0:
-            raise TimeoutError
-        self._ws.settimeout(left)
-        try:
-            return json.loads(self._ws.recv())
-        except Exception as e:
-            if type(e).__name__ in ('WebSocketTimeoutException', 'timeout', 'TimeoutError'):
-                raise TimeoutError from e
-            raise
+    def __init__(self, driver):
+        self.driver = driver
 
     def call(self, method, timeout=30, **params):
-        self._next += 1
-        ident = self._next
-        self._ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                message = self._receive(deadline)
-            except TimeoutError:
-                raise Failure(f'{method}: no answer from Chromium within {timeout} s') from None
-            if message.get('id') == ident:
-                if 'error' in message:
-                    raise Failure(f'{method}: {message["error"].get("message")}')
-                return message.get('result', {})
-            if 'method' in message:
-                self.events.append(message)
+        try:
+            return self.driver.execute_cdp_cmd(method, params)
+        except WebDriverException as e:
+            raise Failure(f'{method}: {e.msg}') from None
 
-    def wait_event(self, method, timeout=30):
-        deadline = time.monotonic() + timeout
-        while True:
-            for i, event in enumerate(self.events):
-                if event['method'] == method:
-                    del self.events[i]
-                    return event.get('params', {})
-            try:
-                message = self._receive(deadline)
-            except TimeoutError:
-                raise Failure(f'no {method} within {timeout} s') from None
-            if 'method' in message:
-                self.events.append(message)
+    def open(self, url=None):
+        """url, or the page afresh, once it has loaded."""
+        try:
+            self.driver.get(url) if url else self.driver.refresh()
+        except WebDriverException as e:
+            raise Failure(f'{url or "reload"}: {e.msg}') from None
+
+    def press(self, name, shift=False):
+        """A key as a keyboard gives it to the focused element: a character,
+        or one of KEYS by the page's name for it."""
+        keys = ActionChains(self.driver)
+        if shift:
+            keys.key_down(Keys.SHIFT)
+        keys.send_keys(getattr(Keys, KEYS[name]) if name in KEYS else name)
+        if shift:
+            keys.key_up(Keys.SHIFT)
+        try:
+            keys.perform()
+        except WebDriverException as e:
+            raise Failure(f'the key {name}: {e.msg}') from None
+
+    def log(self, kind):
+        """What the browser logged since the last call: 'browser' gives the
+        console and what the page threw ({'source', 'message'}), 'performance'
+        the DevTools events ({'method', 'params'})."""
+        entries = self.driver.get_log(kind)
+        if kind == 'performance':
+            return [json.loads(e['message'])['message'] for e in entries]
+        return entries
 
     def evaluate(self, expression, await_promise=False, timeout=30):
         result = self.call('Runtime.evaluate', timeout=timeout, expression=expression,
@@ -416,79 +407,44 @@ class Page:
             params['clip'] = {'x': x, 'y': y, 'width': w, 'height': h, 'scale': scale}
         return base64.b64decode(self.call('Page.captureScreenshot', **params)['data'])
 
-    def close(self):
-        try:
-            self._ws.close()
-        except Exception:
-            pass
-
 
 class Chromium:
-    """Debian's Chromium, headless, with a fresh profile that is removed
-    with it, or the one given. WebGL 2 works headless with no GPU flag: Chromium falls back to
-    SwiftShader (with or without --disable-gpu)."""
+    """Debian's Chromium, headless, through Debian's ChromeDriver, with a
+    fresh profile that goes with it, or the one given. WebGL 2 works headless
+    with no GPU flag: Chromium falls back to SwiftShader."""
 
-    FLAGS = ['--headless', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
+    FLAGS = ['--headless', '--no-first-run', '--no-default-browser-check',
              '--disable-background-networking', '--disable-component-update', '--disable-sync',
              '--disable-default-apps', '--mute-audio', '--window-size=1280,800']
 
-    def __init__(self, log_path, width=1280, height=800, start_timeout=30, profile=None):
-        # A profile given is the caller's, kept for the next start.
-        self._own_profile = profile is None
-        self.profile = profile or tempfile.mkdtemp(prefix='zarvendi-chromium-')
+    def __init__(self, log_path, width=1280, height=800, profile=None):
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        # Root has no sandbox to give Chromium; anybody else keeps it.
+        for flag in self.FLAGS + ['--no-sandbox'] * (os.geteuid() == 0):
+            options.add_argument(flag)
+        if profile:
+            options.add_argument(f'--user-data-dir={profile}')
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL', 'performance': 'ALL'})
         try:
-            os.remove(os.path.join(self.profile, 'DevToolsActivePort'))  # the last start's
-        except FileNotFoundError:
-            pass
-        self._log = open(log_path, 'ab')
-        self.proc = subprocess.Popen(
-            [CHROMIUM, *self.FLAGS, f'--user-data-dir={self.profile}', '--remote-debugging-port=0', 'about:blank'],
-            stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, start_new_session=True)
-        self.page = None
+            driver = webdriver.Chrome(service=webdriver.chrome.service.Service(CHROMEDRIVER, log_path=log_path),
+                                      options=options)
+        except WebDriverException as e:
+            raise Failure(f'Chromium did not start: {e.msg} (see {log_path})') from None
+        driver.set_page_load_timeout(90)
+        self.page = Page(driver)
         try:
-            port = self._port(start_timeout)
-            targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list', timeout=10))
-            pages = [t for t in targets if t.get('type') == 'page']
-            if not pages:
-                raise Failure('Chromium opened no page')
-            self.page = Page(pages[0]['webSocketDebuggerUrl'])
             self.page.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
                            deviceScaleFactor=1, mobile=False)
         except BaseException:
             self.close()
             raise
 
-    def _port(self, timeout):
-        active = os.path.join(self.profile, 'DevToolsActivePort')
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.proc.poll() is not None:
-                raise Failure(f'Chromium ended at start with code {self.proc.returncode} (see {self._log.name})')
-            try:
-                with open(active) as f:
-                    lines = f.read().split()
-                if len(lines) >= 2:
-                    return int(lines[0])
-            except OSError:
-                pass
-            time.sleep(0.05)
-        raise Failure(f'Chromium did not open its DevTools port within {timeout} s (see {self._log.name})')
-
     def close(self):
-        if self.page:
-            self.page.close()
-        if self.proc.poll() is None:
-            try:
-                os.killpg(self.proc.pid, signal.SIGTERM)
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait()
-            except ProcessLookupError:
-                pass
-        self._log.close()
-        if self._own_profile:
-            shutil.rmtree(self.profile, ignore_errors=True)
+        try:
+            self.page.driver.quit()
+        except Exception:  # noqa: BLE001 - a browser that died has nothing left to close
+            pass
 
 
 # --- pixels ---------------------------------------------------------------
@@ -512,13 +468,9 @@ class Device:
 
 # The keypad's keys by the keyboard's names; digits are their own.
 KEYPAD_NAMES = {'Enter': 'Ввод', 'Backspace': 'Стереть', 'Escape': 'Esc'}
-KEYS = {
-    'Enter': (13, 'Enter', '\r'),
-    'Escape': (27, 'Escape', ''),
-    'Backspace': (8, 'Backspace', ''),
-    'End': (35, 'End', ''),
-    'Delete': (46, 'Delete', ''),
-}
+# WebDriver's names of the keys that are no character, by the page's.
+KEYS = {'Enter': 'RETURN', 'Escape': 'ESCAPE', 'Backspace': 'BACKSPACE', 'End': 'END', 'Delete': 'DELETE',
+        'Tab': 'TAB', 'ArrowLeft': 'LEFT', 'ArrowRight': 'RIGHT', 'ArrowUp': 'UP', 'ArrowDown': 'DOWN'}
 
 
 class ChromiumScreen:
@@ -530,7 +482,7 @@ class ChromiumScreen:
         self.touch, self.dpr = device.touch, device.dpr
 
     def grab(self, clip=None, scale=1):
-        return decode_png(self.page.screenshot(clip, scale))
+        return read_picture(self.page.screenshot(clip, scale))
 
     def page_scale(self, timeout):
         """The scale the page fitted the program's window at, once the
@@ -570,54 +522,26 @@ class ChromiumScreen:
                 x, y, w, h = self.keypad()[KEYPAD_NAMES.get(name, name)]
                 self.click(x + w / 2, y + h / 2)
             return
-        if name in KEYS:
-            code, dom_code, text = KEYS[name]
-            dom_key = name
-        else:
-            dom_key = text = name
-            code = ord(name.upper())
-            dom_code = f'Digit{name}' if name.isdigit() else f'Key{name.upper()}'
-        down = {'type': 'keyDown', 'key': dom_key, 'code': dom_code,
-                'windowsVirtualKeyCode': code, 'nativeVirtualKeyCode': code}
-        if text:
-            down.update(text=text, unmodifiedText=text)
-        self.page.call('Input.dispatchKeyEvent', **down)
-        self.page.call('Input.dispatchKeyEvent', type='keyUp', key=dom_key, code=dom_code,
-                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+        self.page.press(name)
 
 
-class Image:
-    """RGB pixels, 3 bytes each, rows top to bottom."""
-
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, rgb
-
-    def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.rgb[i:i + 3])
-
-    def crop(self, x, y, w, h):
-        x0, y0 = max(0, x), max(0, y)
-        x1, y1 = min(self.width, x + w), min(self.height, y + h)
-        rows = [self.rgb[(r * self.width + x0) * 3:(r * self.width + x1) * 3] for r in range(y0, y1)]
-        return Image(max(0, x1 - x0), max(0, y1 - y0), b''.join(rows))
-
-    def png(self):
-        out = io.BytesIO()
-        pil.frombytes('RGB', (self.width, self.height), self.rgb).save(out, 'PNG')
-        return out.getvalue()
-
-    def write_png(self, path):
-        with open(path, 'wb') as f:
-            f.write(self.png())
-
-
-def decode_png(data):
-    """A PNG as RGB; an alpha channel, which Chromium's screenshots carry
-    fully opaque, is dropped."""
+def read_picture(data, kind='PNG'):
+    """A picture's bytes as PIL's RGB image; Chromium's alpha channel, fully
+    opaque, dropped, and of a 16-bit PPM the high byte kept."""
     try:
-        picture = pil.open(io.BytesIO(data), formats=['PNG'])
-        picture.load()
+        picture = pil.open(io.BytesIO(data), formats=[kind])
+        return picture.convert('RGB')
     except (OSError, SyntaxError) as e:  # PIL's words for a broken or foreign file
-        raise Failure(f'not a PNG: {e}') from None
-    return Image(picture.width, picture.height, picture.convert('RGB').tobytes())
+        raise Failure(f'not a {kind}: {e}') from None
+
+
+def cut(image, box):
+    """The part of image inside box (x, y, w, h), clipped to it."""
+    x, y, w, h = (round(v) for v in box)
+    return image.crop((max(0, x), max(0, y), min(image.width, x + w), min(image.height, y + h)))
+
+
+def png(image):
+    out = io.BytesIO()
+    image.save(out, 'PNG')
+    return out.getvalue()

@@ -12,9 +12,9 @@ set -e
 cd "$top"
 stage_label="web check"
 [ -f dist/web/index.html ] || { echo "no web build: run sh web/dist.sh first"; exit 1; }
-need chromium python3-websocket python3-pil
+need chromium chromium-driver python3-selenium python3-pil
 stage "packages"
-# Debian's python3, where python3-websocket, python3-pil and python3-gi are
+# Debian's python3, where python3-selenium, python3-pil and python3-gi are
 # installed.
 /usr/bin/python3 web/browser-check.py dist/web
 stage "browser checks"

@@ -228,7 +228,7 @@ class EngineChecks(window.Checks):
         self.located()
 
     def grab_page(self):
-        return self.screen.grab().png()
+        return browser.png(self.screen.grab())
 
     def described(self):
         return self.reader.find('entry', 'Ответ').description

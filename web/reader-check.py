@@ -19,8 +19,6 @@ import browser  # noqa: E402
 from browser import ChromiumScreen, Device, Failure, wait_until  # noqa: E402
 from window import LOAD_TIMEOUT  # noqa: E402
 
-browser.import_websocket()
-
 RUN_TIMEOUT = 300
 
 # The controls in tab order, as a screen reader names them.
@@ -32,10 +30,6 @@ CONTROLS = [
 COLUMN_HEADERS = ['2', '3', '4', '5', '6', '7', '8', '9', '10', '20', '30', '40', '50', '60', '70', '80', '90',
                   '100', 'Итого']
 QUESTION = re.compile(r'^(\d+) (умножить|разделить) на (\d+)\. Правильных ответов: (\d+)\. Неправильных ответов: (\d+)\.$')
-
-KEYS = {'Tab': 9, 'Enter': 13, 'Escape': 27, 'Backspace': 8, ' ': 32, 'ArrowLeft': 37, 'ArrowRight': 39,
-        'ArrowUp': 38, 'ArrowDown': 40, 'Delete': 46}
-
 
 class Reader:
     """What the page tells a screen reader, and keys pressed as a blind
@@ -117,16 +111,7 @@ class Reader:
         return ''.join(parts)
 
     def key(self, name, shift=False):
-        code = KEYS.get(name, ord(name.upper()) if len(name) == 1 else 0)
-        dom_code = {' ': 'Space'}.get(name, f'Digit{name}' if name.isdigit() else name)
-        down = {'type': 'keyDown', 'key': name, 'code': dom_code, 'windowsVirtualKeyCode': code,
-                'nativeVirtualKeyCode': code, 'modifiers': 8 if shift else 0}
-        text = {'Enter': '\r', ' ': ' '}.get(name, name if len(name) == 1 else '')
-        if text:
-            down.update(text=text, unmodifiedText=text)
-        self.page.call('Input.dispatchKeyEvent', **down)
-        self.page.call('Input.dispatchKeyEvent', type='keyUp', key=name, code=dom_code, windowsVirtualKeyCode=code,
-                       nativeVirtualKeyCode=code, modifiers=8 if shift else 0)
+        self.page.press(name, shift)
 
     def wait(self, what, test, timeout=5):
         return wait_until(what, test, timeout)
@@ -159,9 +144,7 @@ class Checks:
 
     def load(self):
         page = self.chromium.page
-        page.events.clear()
-        page.call('Page.navigate', url=self.server.url)
-        page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
+        page.open(self.server.url)
         ChromiumScreen(page, Device('desktop', 1280, 800)).page_scale(LOAD_TIMEOUT)
         self.reader.wait('the answer field focused', lambda: self.reader.focused() == ('textbox', 'Ответ'))
 
@@ -325,7 +308,6 @@ def main():
         checks.server = browser.Server(checks.dist)
         checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium-reader.log'))
         page = checks.chromium.page
-        page.call('Page.enable')
         page.call('Accessibility.enable')
         checks.reader = Reader(page)
         checks.load()

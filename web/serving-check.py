@@ -28,8 +28,6 @@ import browser  # noqa: E402
 from browser import Failure, wait_until  # noqa: E402
 from window import LOAD_TIMEOUT, TOP  # noqa: E402
 
-browser.import_websocket()
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUN_TIMEOUT = 600
 # What an ordinary static server lets browsers keep.
@@ -151,10 +149,8 @@ class Checks:
         self.close_browser()
         self.chromium = browser.Chromium(os.path.join(self.shots, 'serving-chromium.log'), profile=profile)
         page = self.chromium.page
-        page.call('Page.enable')
         page.call('Network.enable')
-        page.call('Page.navigate', url=url)
-        page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
+        page.open(url)
         wait_until('the program running', lambda: page.evaluate('!!(window.zarvendiPage && zarvendiPage.qt)'),
                    LOAD_TIMEOUT)
         return page
@@ -264,8 +260,8 @@ class Checks:
             for i in range(10):
                 answer = question(page)
                 for ch in str(answer + i % 2):
-                    key(page, ch)
-                key(page, 'Enter')
+                    page.press(ch)
+                page.press('Enter')
                 wait_until('the answer counted', lambda: sum(score(page)) > sum(before) + i, 10)
             wait_until('the worker settled', lambda: page.evaluate(SETTLED, await_promise=True), UPDATE_TIMEOUT)
             kept = page.evaluate(KEPT, await_promise=True)
@@ -277,7 +273,7 @@ class Checks:
                          if u['usage'] and u['storageType'] not in ('cache_storage', 'service_workers')})
             if kept:
                 raise Failure(f'the page kept {kept}')
-            elsewhere = sorted({e['params']['request']['url'] for e in page.events
+            elsewhere = sorted({e['params']['request']['url'] for e in page.log('performance')
                                 if e['method'] == 'Network.requestWillBeSent'
                                 and not e['params']['request']['url'].startswith(self.server.url)})
             if elsewhere:
@@ -325,15 +321,6 @@ def score(page):
     if not m:
         raise Failure(f'no score in the answer field\'s description {field(page, "description")!r}')
     return int(m.group(1)), int(m.group(2))
-
-
-def key(page, name):
-    text = name if len(name) == 1 else ('\r' if name == 'Enter' else '')
-    code = f'Digit{name}' if name.isdigit() else name
-    page.call('Input.dispatchKeyEvent', type='keyDown', key=name, code=code, text=text,
-              windowsVirtualKeyCode=13 if name == 'Enter' else ord(name))
-    page.call('Input.dispatchKeyEvent', type='keyUp', key=name, code=code,
-              windowsVirtualKeyCode=13 if name == 'Enter' else ord(name))
 
 
 def main():

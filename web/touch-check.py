@@ -22,8 +22,6 @@ import browser  # noqa: E402
 from browser import ANDROID, IPAD, Device, Failure, wait_until  # noqa: E402
 from window import LOAD_TIMEOUT  # noqa: E402
 
-browser.import_websocket()
-
 RUN_TIMEOUT = 600
 TARGET = 44
 DEVICES = [
@@ -95,9 +93,7 @@ class Checks:
                   deviceScaleFactor=device.dpr, mobile=True)
         page.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
         page.call('Emulation.setUserAgentOverride', userAgent=device.agent)
-        page.events.clear()
-        page.call('Page.navigate', url=self.server.url)
-        page.wait_event('Page.loadEventFired', timeout=LOAD_TIMEOUT)
+        page.open(self.server.url)
         page.call('DOM.getDocument', depth=0)
         wait_until('the program running', lambda: page.evaluate(
             "document.getElementById('status').hidden && !!(window.zarvendiPage && zarvendiPage.state)"), LOAD_TIMEOUT)
@@ -266,11 +262,9 @@ class Checks:
         self.wait('«до» 15 typed on the keypad', lambda s: s['ComboBox2']['value'] == '15')
         self.tap('ED_Rez')
         self.wait('the answer field focused', lambda s: s['focus'] == 'ED_Rez')
-        logs = [e['params']['entry']['text'] for e in self.page.events
-                if e['method'] == 'Log.entryAdded' and e['params']['entry'].get('source') in ('intervention', 'javascript')]
-        errors = [e for e in self.page.events if e['method'] == 'Runtime.exceptionThrown']
-        if logs or errors:
-            raise Failure('the console is not clean: ' + (logs[0] if logs else str(errors[0]['params'])))
+        logs = [e['message'] for e in self.page.log('browser') if e['source'] in ('intervention', 'javascript')]
+        if logs:
+            raise Failure('the console is not clean: ' + logs[0])
 
     def answer_until(self, total):
         """Right answers typed on the keypad until the board counts total."""
@@ -313,7 +307,7 @@ def main():
     def body():
         checks.server = browser.Server(dist)
         checks.chromium = browser.Chromium(os.path.join(args.shots, 'chromium-touch.log'))
-        for method in ('Runtime.enable', 'Page.enable', 'Log.enable', 'DOM.enable', 'Accessibility.enable'):
+        for method in ('DOM.enable', 'Accessibility.enable'):
             checks.page.call(method)
         for device in DEVICES:
             checks.device = device

@@ -9,7 +9,8 @@ import re
 import time
 import xml.etree.ElementTree as ET
 
-from browser import TOP, Failure
+from browser import TOP, Failure, cut, pil
+from PIL import ImageChops, ImageStat
 
 
 GREEN = (0, 128, 0)
@@ -77,7 +78,7 @@ class Window:
         unit = self.scale * getattr(self.screen, 'dpr', 1)
         if unit == 1:
             return self.screen.grab(self.rect())
-        return self.screen.grab(self.rect(), 1 / unit).crop(0, 0, *WINDOW_SIZE)
+        return cut(self.screen.grab(self.rect(), 1 / unit), (0, 0, *WINDOW_SIZE))
 
     def locate(self, timeout, scale=1.0):
         """Finds the window drawn at scale (the page's own figure, checked
@@ -149,8 +150,9 @@ def find_block(image, colour, run=100):
     pattern = bytes(colour) * run
     rows = []
     stride = image.width * 3
+    rgb = image.tobytes()
     for y in range(image.height):
-        row = image.rgb[y * stride:(y + 1) * stride]
+        row = rgb[y * stride:(y + 1) * stride]
         at = row.find(pattern)
         while at >= 0 and at % 3:
             at = row.find(pattern, at + 1)
@@ -180,12 +182,7 @@ def centre(box):
 def region(image, name, margin=0):
     """A widget's rectangle, by name, or any rectangle (x, y, w, h)."""
     x, y, w, h = LAYOUT[name] if isinstance(name, str) else name
-    return image.crop(x + margin, y + margin, w - 2 * margin, h - 2 * margin)
-
-
-def mean(image):
-    n = image.width * image.height
-    return tuple(sum(image.rgb[c::3]) / n for c in range(3))
+    return cut(image, (x + margin, y + margin, w - 2 * margin, h - 2 * margin))
 
 
 def near(a, b, tolerance=24):
@@ -193,70 +190,61 @@ def near(a, b, tolerance=24):
 
 
 def lit(image, panel, colour):
-    return near(mean(region(image, panel, margin=6)), colour)
+    return near(ImageStat.Stat(region(image, panel, margin=6)).mean, colour)
+
+
+def away_from(image, colour):
+    """Each pixel's distance from colour, its three channels' differences
+    added up, as a grey image (at most 255)."""
+    return ImageChops.difference(image, pil.new('RGB', image.size, colour)).convert('L', (1, 1, 1, 0))
+
+
+def count(mask, test):
+    """How many pixels of a grey image pass test."""
+    return mask.point(lambda v: 255 if test(v) else 0).histogram()[255]
 
 
 def ink(image, name, background):
     """Pixels of a widget's rectangle that stand out from the window's background."""
-    part = region(image, name)
-    rgb, count = part.rgb, 0
-    for i in range(0, len(rgb), 3):
-        if abs(rgb[i] - background[0]) + abs(rgb[i + 1] - background[1]) + abs(rgb[i + 2] - background[2]) > 60:
-            count += 1
-    return count
+    return count(away_from(region(image, name), background), lambda v: v > 60)
 
 
 def has_colour(image, name, colour):
     part = region(image, name)
-    return any(near(part.rgb[i:i + 3], colour, 30) for i in range(0, len(part.rgb), 3))
+    return any(max(p) <= 30 for p in ImageChops.difference(part, pil.new('RGB', part.size, colour)).getdata())
 
 
 def alike(a, b, exact=True):
     """The same picture; drawn scaled, the same up to how its edges fall on
     the pixels."""
     if exact:
-        return a.rgb == b.rgb
-    return sum(abs(p - q) for p, q in zip(a.rgb, b.rgb)) / len(a.rgb) < 4
+        return a.tobytes() == b.tobytes()
+    return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3 < 4
 
 
 def same(a, b, name):
-    return region(a, name).rgb == region(b, name).rgb
+    return region(a, name).tobytes() == region(b, name).tobytes()
 
 
 def changed_outside(a, b, skip, grow=0):
     """Pixels that differ between two window images outside the named
     rectangles, each grown by grow pixels a side."""
-    boxes = [(x - grow, y - grow, w + 2 * grow, h + 2 * grow) for x, y, w, h in (LAYOUT[n] for n in skip)]
-    count = 0
-    for y in range(a.height):
-        ra = a.rgb[y * a.width * 3:(y + 1) * a.width * 3]
-        rb = b.rgb[y * b.width * 3:(y + 1) * b.width * 3]
-        if ra == rb:
-            continue
-        for x in range(a.width):
-            if ra[x * 3:x * 3 + 3] != rb[x * 3:x * 3 + 3] and not any(
-                    bx <= x < bx + bw and by <= y < by + bh for bx, by, bw, bh in boxes):
-                count += 1
-    return count
+    mask = away_from(ImageChops.difference(a, b), (0, 0, 0))
+    for x, y, w, h in (LAYOUT[n] for n in skip):
+        mask.paste(0, (x - grow, y - grow, x + w + grow, y + h + grow))
+    return count(mask, bool)
 
 
 def changed_box(a, b):
     """The smallest rectangle (x0, y0, x1, y1) holding every pixel that
     differs between two window images."""
-    box = None
-    for y in range(a.height):
-        ra = a.rgb[y * a.width * 3:(y + 1) * a.width * 3]
-        rb = b.rgb[y * b.width * 3:(y + 1) * b.width * 3]
-        if ra == rb:
-            continue
-        xs = [x for x in range(a.width) if ra[x * 3:x * 3 + 3] != rb[x * 3:x * 3 + 3]]
-        box = (xs[0], y, xs[-1], y) if box is None else (min(box[0], xs[0]), box[1], max(box[2], xs[-1]), y)
-    return box
+    box = ImageChops.difference(a, b).getbbox()
+    return box and (box[0], box[1], box[2] - 1, box[3] - 1)
 
 
 def background(image):
     # The top left corner of the window holds no widget.
-    return image.pixel(8, 8)
+    return image.getpixel((8, 8))
 
 
 # --- the checks every browser shares -------------------------------------------
@@ -429,7 +417,7 @@ class Checks:
         # The question at every start is two times two: both operands the same glyph.
         if not alike(region(image, 'Lb1'), region(image, 'Lb2'), exact=self.window.scale == 1):
             raise Failure('the question is not 2 x 2 (the two operands differ)')
-        if region(image, 'Lb1').rgb == region(image, 'Label2').rgb:
+        if alike(region(image, 'Lb1'), region(image, 'Label2')):
             raise Failure('the sign looks like an operand')
 
     def right_answer(self):

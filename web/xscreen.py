@@ -4,7 +4,6 @@ WebKit, the Windows program under Wine): the server, screenshots of it, and
 keys and clicks as a person's. Needs Debian's xvfb, xdotool, x11-apps and
 netpbm."""
 
-import io
 import os
 import select
 import signal
@@ -68,17 +67,6 @@ class Xvfb:
         stop(self.proc)
 
 
-def read_ppm(data):
-    """A binary PPM as xwdtopnm writes it, 8 or 16 bits a sample (of which
-    PIL keeps the high byte)."""
-    try:
-        picture = browser.pil.open(io.BytesIO(data), formats=['PPM'])
-        picture.load()
-    except (OSError, SyntaxError) as e:  # PIL's words for a broken or foreign file
-        raise Failure(f'not a PPM: {e}') from None
-    return browser.Image(picture.width, picture.height, picture.convert('RGB').tobytes())
-
-
 class XScreen:
     """Screenshots of the whole X screen; keys and clicks as a person's,
     through the XTEST extension."""
@@ -96,9 +84,9 @@ class XScreen:
         xwd = subprocess.run(['xwd', '-root', '-silent'], env=self.env, check=True, timeout=20,
                              stdout=subprocess.PIPE).stdout
         # xwdtopnm reads whatever visual the screen uses.
-        image = read_ppm(subprocess.run(['xwdtopnm'], input=xwd, check=True, timeout=20,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout)
-        return image.crop(*clip) if clip else image
+        image = browser.read_picture(subprocess.run(['xwdtopnm'], input=xwd, check=True, timeout=20,
+                                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout, 'PPM')
+        return browser.cut(image, clip) if clip else image
 
     def click(self, x, y):
         self._run('xdotool', 'mousemove', str(x), str(y), 'click', '1')
