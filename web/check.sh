@@ -5,28 +5,18 @@
 # (web/touch-check.py) and as a school's server gives it: updates, the
 # page's policy, nothing kept (web/serving-check.py), then in Firefox and
 # WebKit, Safari's engine, as real windows on a virtual screen
-# (web/engines-check.py).
+# (web/engines-check.py): each a test of ctest --preset web.
 set -e
 # shellcheck source=tools/common.sh
 . "$(dirname "$0")/../tools/common.sh"
 cd "$top"
 stage_label="web check"
 [ -f dist/web/index.html ] || { echo "no web build: run sh web/dist.sh first"; exit 1; }
-need chromium chromium-driver python3-selenium python3-pil
+need chromium chromium-driver python3-selenium python3-pil firefox-esr gir1.2-webkit2-4.1 python3-gi \
+  gir1.2-atspi-2.0 at-spi2-core dbus-daemon xvfb xdotool x11-apps netpbm libgl1-mesa-dri
 stage "packages"
-# Debian's python3, where python3-selenium, python3-pil and python3-gi are
-# installed.
-/usr/bin/python3 web/browser-check.py dist/web
-stage "browser checks"
-/usr/bin/python3 web/reader-check.py dist/web
-stage "screen-reader checks in Chromium"
-/usr/bin/python3 web/touch-check.py dist/web
-stage "touch targets in Chromium"
-/usr/bin/python3 web/serving-check.py dist/web
-stage "updates, policy and privacy in Chromium"
-
-need firefox-esr gir1.2-webkit2-4.1 python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-daemon xvfb xdotool x11-apps \
-  netpbm libgl1-mesa-dri
-stage "packages for Firefox and WebKit"
-/usr/bin/python3 web/engines-check.py dist/web
-stage "Firefox and WebKit checks"
+# Each check in ctest runs under Debian's python3, where python3-selenium,
+# python3-pil and python3-gi are installed; the build folder's test list
+# is the one web/dist.sh configured.
+ctest --preset web
+stage "checks in Chromium, Firefox and WebKit"
