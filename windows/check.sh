@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks what windows/dist.sh left: builds the test suites and runs them under
-# Wine, then a school's silent roll-outs of the installer and of the MSI,
-# there and back.
+# Wine with ctest --preset windows, a school's silent roll-outs of the
+# installer and of the MSI, there and back, among them.
 set -e
 # shellcheck source=tools/common.sh
 . "$(dirname "$0")/../tools/common.sh"
@@ -28,12 +28,4 @@ xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   ctest --preset windows || status=$?
   wineserver -k || true
   exit $status'
-stage "tests under Wine"
-
-xvfb-run -a sh windows/installer-check.sh "dist/zarvendi-$version-setup.exe"
-stage "silent install and uninstall under Wine"
-
-# The MSI's tables, a second build, and roll-outs with upgrade, refused
-# downgrade and uninstall.
-xvfb-run -a sh windows/msi-check.sh "dist/zarvendi-$version-x64.msi" dist/zarvendi.exe
-stage "MSI checks under Wine"
+stage "tests under Wine, the installer's and the MSI's roll-outs among them"

@@ -5,9 +5,10 @@
 # every program of the prefix, the uninstaller's copy of itself too.
 set -e
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-export WINEPREFIX="${TMPDIR:-/tmp}/zarvendi-installer-check" WINEDEBUG=-all
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
+# A prefix of this run's own, whoever else checks beside it.
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/zarvendi-installer-check.XXXXXX")
+export WINEPREFIX WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wineboot -i >/dev/null 2>&1
 dir="$WINEPREFIX/drive_c/Program Files/Zarvendi"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvendi'
@@ -27,5 +28,3 @@ wineserver -w
 [ ! -e "$menu" ] || { echo "installer check: shortcut left after uninstall"; exit 1; }
 if wine reg query "$key" >/dev/null 2>&1; then echo "installer check: uninstall entry left"; exit 1; fi
 echo "installer check: uninstalled silently"
-wineserver -k || true
-rm -rf "$WINEPREFIX"
