@@ -315,7 +315,7 @@ def main():
                     ('the page loads again with the network off', checks.offline)]),
             ):
                 checks.label = device.name + ': '
-                checks.first_load(lambda: checks.use(device))
+                checks.run('the page loaded', lambda: checks.use(device), on_window=False)
                 for title, check in runs:
                     checks.run(title, check)
         finally:

@@ -202,6 +202,50 @@ def page_arguments(doc, *extra):
     return args
 
 
+class Run:
+    """Checks one after another, each reported on a line: ok and its time,
+    or FAIL, why and a screenshot of the page; a failure does not stop the
+    run. label goes before each title."""
+
+    label = ''
+
+    def __init__(self, shots):
+        self.shots = shots
+        self.passed = self.failed = 0
+
+    def run(self, title, check):
+        """check(); True when it passed."""
+        title = self.label + title
+        start = time.monotonic()
+        try:
+            check()
+        except Exception as e:  # noqa: BLE001 - whatever breaks, the check fails and the run goes on
+            self.failed += 1
+            why = e if isinstance(e, Failure) else f'{type(e).__name__}: {e}'
+            print(f'FAIL  {title}: {why}{self.save_shot(title)}', flush=True)
+            return False
+        self.passed += 1
+        print(f'ok    {title} ({time.monotonic() - start:.1f} s)', flush=True)
+        return True
+
+    def grab_page(self):
+        """The page as a PNG, for a failure; None where there is no page."""
+        return None
+
+    def save_shot(self, title):
+        try:
+            picture = self.grab_page()
+            if picture is None:
+                return ''
+            name = ''.join(c if c.isalnum() else '-' for c in title.lower()).strip('-')
+            path = os.path.join(self.shots, f'{self.passed + self.failed:02d}-{name}.png')
+            with open(path, 'wb') as f:
+                f.write(picture)
+            return f' (screenshot: {path})'
+        except Exception as e:  # noqa: BLE001 - the browser may be the thing that failed
+            return f' (no screenshot: {e})'
+
+
 def run_checks(checks, body, timeout):
     """A check script's run: body() within timeout seconds, whatever hangs;
     then checks.chromium and checks.server closed, the closing lines

@@ -353,7 +353,7 @@ def check_engine(kind, dist, shots, done):
     done.append(checks)
     start = time.monotonic()
     try:
-        checks.first_load(checks.open)
+        checks.run('the page loaded', checks.open, on_window=False)
         checks.run('the window drawn whole, both panels lit', checks.drawn_whole)
         checks.run('another origin refused by the page\'s own policy: fetch, script, image; no inline script',
                    checks.policy, on_window=False)
@@ -379,7 +379,7 @@ def check_touch(dist, shots, done):
     checks = EngineChecks(TouchFirefox, dist, shots)
     done.append(checks)
     try:
-        checks.first_load(checks.open)
+        checks.run('the page loaded', checks.open, on_window=False)
         checks.run('the large buttons found by name, a click on two doing their work', checks.large_buttons,
                    on_window=False)
         checks.run('a clean console: no uncaught error, no unhandled rejection', checks.console, on_window=False)

@@ -125,22 +125,14 @@ class Reader:
         return (a * b if op == 'умножить' else a // b), int(m.group(4)), int(m.group(5))
 
 
-class Checks:
+class Checks(browser.Run):
     def __init__(self, dist, shots):
-        self.dist, self.shots = dist, shots
-        self.passed = self.failed = 0
+        super().__init__(shots)
+        self.dist = dist
         self.server = self.chromium = self.reader = None
 
-    def run(self, title, check):
-        start = time.monotonic()
-        try:
-            check()
-        except Failure as e:
-            self.failed += 1
-            print(f'FAIL  {title}: {e}', flush=True)
-            return
-        self.passed += 1
-        print(f'ok    {title} ({time.monotonic() - start:.1f} s)', flush=True)
+    def grab_page(self):
+        return self.chromium.page.screenshot()
 
     def load(self):
         page = self.chromium.page

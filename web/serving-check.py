@@ -119,22 +119,16 @@ def updated(page):
     wait_until('the worker settled', lambda: page.evaluate(SETTLED, await_promise=True), UPDATE_TIMEOUT)
 
 
-class Checks:
+class Checks(browser.Run):
     def __init__(self, dist, second, shots):
-        self.dist, self.second, self.shots = dist, second, shots
-        self.label = ''
-        self.passed = self.failed = 0
+        super().__init__(shots)
+        self.dist, self.second = dist, second
         self.chromium = self.server = None
 
     def run(self, title, check):
-        start = time.monotonic()
+        """check(), each in browsers of its own."""
         try:
-            check()
-            self.passed += 1
-            print(f'ok    {title} ({time.monotonic() - start:.1f} s)', flush=True)
-        except Exception as e:  # noqa: BLE001 - whatever breaks, the check fails and the run goes on
-            self.failed += 1
-            print(f'FAIL  {title}: {e if isinstance(e, Failure) else f"{type(e).__name__}: {e}"}', flush=True)
+            super().run(title, check)
         finally:
             self.close_browser()
 

@@ -54,10 +54,10 @@ def overlap(a, b):
     return a[0] < b[0] + b[2] - 0.5 and b[0] < a[0] + a[2] - 0.5 and a[1] < b[1] + b[3] - 0.5 and b[1] < a[1] + a[3] - 0.5
 
 
-class Checks:
+class Checks(browser.Run):
     def __init__(self, dist, shots):
-        self.dist, self.shots = dist, shots
-        self.passed = self.failed = 0
+        super().__init__(shots)
+        self.dist = dist
         self.server = self.chromium = None
         self.device = None
 
@@ -66,22 +66,11 @@ class Checks:
         return self.chromium.page
 
     def run(self, title, check):
-        title = f'{self.device.name}: {title}'
-        start = time.monotonic()
-        try:
-            self.load()
-            check()
-            self.passed += 1
-            print(f'ok    {title} ({time.monotonic() - start:.1f} s)', flush=True)
-        except Exception as e:  # noqa: BLE001 - whatever breaks, the check fails and the run goes on
-            self.failed += 1
-            shot = os.path.join(self.shots, f'touch-{self.passed + self.failed:02d}.png')
-            try:
-                with open(shot, 'wb') as f:
-                    f.write(self.page.screenshot())
-            except Exception:  # noqa: BLE001 - the browser may be what failed
-                shot = 'none'
-            print(f'FAIL  {title}: {e if isinstance(e, Failure) else repr(e)} (screenshot: {shot})', flush=True)
+        """check() on the page loaded afresh on the device."""
+        super().run(f'{self.device.name}: {title}', lambda: (self.load(), check()))
+
+    def grab_page(self):
+        return self.page.screenshot()
 
     # the page and the program
 

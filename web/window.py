@@ -9,7 +9,7 @@ import re
 import time
 import xml.etree.ElementTree as ET
 
-from browser import TOP, Failure, cut, pil
+from browser import TOP, Failure, Run, cut, pil
 from PIL import ImageChops, ImageStat
 
 
@@ -249,19 +249,16 @@ def background(image):
 
 # --- the checks every browser shares -------------------------------------------
 
-class Checks:
+class Checks(Run):
     """A learner's session on the page, one check at a time. A browser's
     own checks add load() (the page afresh, the window located),
     grab_page() (the whole page as a PNG, for failures) and described()
     (the answer field's description, as the page's copy of the window for
     screen readers has it: the question on show and the score)."""
 
-    # Put before each check's title: which browser ran it.
-    label = ''
-
     def __init__(self, screen, shots):
-        self.screen, self.shots = screen, shots
-        self.passed = self.failed = 0
+        super().__init__(shots)
+        self.screen = screen
         self.window = None
 
     def page_errors(self):
@@ -272,45 +269,15 @@ class Checks:
     def run(self, title, check, on_window=True):
         """on_window: the check works on the window, which must be there,
         and is loaded afresh after a failure."""
-        title = self.label + title
-        start = time.monotonic()
-        try:
+        def checked():
             if on_window and (self.window is None or self.window.origin is None):
                 raise Failure('not run: the page never showed the window')
             check()
             errors = self.page_errors()
             if errors:
                 raise Failure('the page threw: ' + errors[0].splitlines()[0])
-            self.passed += 1
-            print(f'ok    {title} ({time.monotonic() - start:.1f} s)', flush=True)
-        except Exception as e:  # noqa: BLE001 - whatever breaks, the check fails and the run goes on
-            if not isinstance(e, Failure):
-                e = f'{type(e).__name__}: {e}'
-            self.failed += 1
-            shot = self.save_shot(title)
-            print(f'FAIL  {title}: {e}{shot}', flush=True)
-            if on_window and self.window and self.window.origin is not None:
-                self.restart()
-
-    def first_load(self, load):
-        """load() brings the page the first time; a failure there is one
-        failure, and every check after says it was not run."""
-        try:
-            load()
-        except Failure as e:
-            self.failed += 1
-            print(f'FAIL  {self.label}loading the page: {e}{self.save_shot(self.label + "loading")}', flush=True)
-
-    def save_shot(self, title):
-        try:
-            os.makedirs(self.shots, exist_ok=True)
-            name = ''.join(c if c.isalnum() else '-' for c in title.lower()).strip('-')
-            path = os.path.join(self.shots, f'{self.passed + self.failed:02d}-{name}.png')
-            with open(path, 'wb') as f:
-                f.write(self.grab_page())
-            return f' (screenshot: {path})'
-        except Exception as e:  # the browser may be the thing that failed
-            return f' (no screenshot: {e})'
+        if not super().run(title, checked) and on_window and self.window and self.window.origin is not None:
+            self.restart()
 
     def restart(self):
         """After a failure the drill's state is unknown: start afresh."""
