@@ -17,7 +17,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import window  # noqa: E402
-from browser import ANDROID, IPAD, KEYPAD_NAMES, ChromiumScreen, Device, Failure  # noqa: E402
+from browser import ANDROID, IPAD, KEYPAD_NAMES, ChromiumScreen, Device, Failure, wait_until  # noqa: E402
 from window import (BLINKING, LAYOUT, LOAD_TIMEOUT, RED, WINDOW_SIZE, changed_box, changed_outside,  # noqa: E402
                     lit, same, score_label)
 
@@ -36,6 +36,11 @@ OK_FROM_CORNER = (50, 25)
 # Smallest key a child's finger hits reliably, in CSS pixels.
 KEY_MIN = 44
 
+
+
+# «СТОП» is the taller of the two buttons in one place: its lower edge,
+# which «СТАРТ» leaves bare.
+BELOW_START = (LAYOUT['bb_start'][0], LAYOUT['bb_start'][1] + LAYOUT['bb_start'][3] + 2, LAYOUT['bb_start'][2], 4)
 
 
 # --- the checks ---------------------------------------------------------------
@@ -106,10 +111,7 @@ class Checks(window.Checks):
         """Ticks «Включить проверку» and chooses level 1."""
         before = self.window.shot()
         self.window.click('CheckBox1', dx=7)
-        # «СТОП» is the taller of the two buttons in one place: its lower edge goes.
-        x, y, w, h = LAYOUT['bb_start']
-        below_start = (x, y + h + 2, w, 4)
-        self.window.wait_for('«СТАРТ» in place of «СТОП»', lambda i: not same(before, i, below_start))
+        self.window.wait_for('«СТАРТ» in place of «СТОП»', lambda i: not same(before, i, BELOW_START))
         # Level "1", the first of four items.
         group = self.window.wait_for('the level group enabled', lambda i: not same(before, i, 'RadioGroup1'))
         self.window.click('RadioGroup1', dx=8 + 8, dy=LAYOUT['RadioGroup1'][3] - 12)
@@ -127,14 +129,15 @@ class Checks(window.Checks):
             'a time-out counted', lambda i: lit(i, 'Panel_NO', RED) and not same(before, i, 'LB_No_Sum'), timeout=10)
         took = time.monotonic() - started
         self.key('Escape')
-        time.sleep(0.3)
         problem = self.counted(before, timed_out, 'no')
         if problem:
             raise Failure(f'at the time-out: {problem}')
         # Level 1 gives a question 41 ticks of 50 ms; level 2 would take 4.1 s.
         if not 1.5 <= took <= 3.5:
             raise Failure(f'the first time-out came after {took:.1f} s, not about 2 s')
-        stopped = self.window.shot()
+        # «СТАРТ» back in place of «СТОП»; then a bound on the real timer:
+        # another time-out would come within 2 s.
+        stopped = self.window.wait_for('the test ended by Esc', lambda i: same(before, i, BELOW_START))
         time.sleep(3)
         if not same(stopped, self.window.shot(), 'LB_No_Sum'):
             raise Failure('Esc did not end the test: time-outs go on counting')
@@ -201,9 +204,22 @@ class Checks(window.Checks):
         self.device = Device(d.name, d.height, d.width, d.dpr, d.touch, d.agent)
         self.chromium.page.call('Emulation.setDeviceMetricsOverride', width=d.height, height=d.width,
                                 deviceScaleFactor=d.dpr, mobile=True)
-        time.sleep(0.5)
-        self.window.locate(10, self.screen.page_scale(10))
-        self.fitted()
+        # Found and fitted once the page has drawn it anew; till then the
+        # old drawing fails, and the last failure is the one told.
+        why = []
+
+        def fitted_again():
+            try:
+                self.window.locate(0, self.screen.page_scale(1))
+                self.fitted()
+                return True
+            except Failure as e:
+                why[:] = [e]
+                return False
+        try:
+            wait_until('the window fitted to the turned screen', fitted_again, 10)
+        except Failure:
+            raise why[0] from None
         self.retype('ED_Rez', '')
         self.expect_right(str(self.answer_now()))
 
@@ -242,10 +258,9 @@ class Checks(window.Checks):
         timed_out = self.window.wait_for(
             'a time-out counted', lambda i: lit(i, 'Panel_NO', RED) and not same(started, i, 'LB_No_Sum'), timeout=10)
         self.key('Escape')
-        time.sleep(0.5)
-        ended = self.window.shot()
-        if same(timed_out, ended, 'ComboBox1'):
-            raise Failure('after Esc the range is still locked: the limited test goes on')
+        ended = self.window.wait_for('the range unlocked by Esc: the limited test ended',
+                                     lambda i: not same(timed_out, i, 'ComboBox1'))
+        # A bound on the real timer: another time-out would come within 2 s.
         time.sleep(3)
         if not same(ended, self.window.shot(), 'LB_No_Sum'):
             raise Failure('Esc did not end the limited test: time-outs go on counting')

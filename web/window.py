@@ -349,18 +349,32 @@ class Checks(Run):
         a, b = int(m.group(1)), int(m.group(3))
         return a * b if m.group(2) == 'умножить' else a // b
 
+    def shown(self, what, problem, timeout=5):
+        """Screenshots until problem(image) finds nothing wrong: that image;
+        a failure with the last problem seen otherwise."""
+        seen = []
+
+        def fine(image):
+            seen.append(problem(image))
+            return seen[-1] is None
+        try:
+            return self.window.wait_for(what, fine, timeout)
+        except Failure:
+            raise Failure(f'{what}: {seen[-1]}') from None
+
+    def verdict(self, before, image, row):
+        """What is wrong with the window after an answer counted in row."""
+        shines, dark = ('Panel_Yes', GREEN), ('Panel_NO', RED)
+        if row == 'no':
+            shines, dark = dark, shines
+        if not lit(image, *shines) or lit(image, *dark):
+            return f'not the {"green" if row == "yes" else "red"} panel alone lit'
+        return self.counted(before, image, row)
+
     def expect_right(self, text):
         before = self.window.shot()
         self.answer(text)
-        self.window.wait_for(f'the right answer {text or "4"} counted', lambda i: not same(before, i, 'LB_Yes_Sum'))
-        time.sleep(0.2)
-        after = self.window.shot()
-        if not lit(after, 'Panel_Yes', GREEN) or lit(after, 'Panel_NO', RED):
-            raise Failure(f'after the right answer {text or "4"}: not the green panel alone lit')
-        problem = self.counted(before, after, 'yes')
-        if problem:
-            raise Failure(f'after the right answer {text}: {problem}')
-        return after
+        return self.shown(f'after the right answer {text or "4"}', lambda i: self.verdict(before, i, 'yes'))
 
     # the checks themselves
 
@@ -398,16 +412,8 @@ class Checks(Run):
         unless given."""
         before = self.window.shot()
         self.answer(typed or str(self.answer_now() + 1))
-        self.window.wait_for('the wrong answer counted', lambda i: not same(before, i, 'LB_No_Sum'))
-        time.sleep(0.2)
-        after = self.window.shot()
-        if not lit(after, 'Panel_NO', RED) or lit(after, 'Panel_Yes', GREEN):
-            raise Failure('after a wrong answer: not the red panel alone lit')
-        problem = self.counted(before, after, 'no')
-        if problem:
-            raise Failure(f'after a wrong answer: {problem}')
-        if not same(before, after, 'Lb1') or not same(before, after, 'Lb2'):
-            raise Failure('a wrong answer changed the question')
+        self.shown('after a wrong answer', lambda i: self.verdict(before, i, 'no') or (
+            None if same(before, i, 'Lb1') and same(before, i, 'Lb2') else 'the question changed'))
 
     def one_box(self, what, trigger, skip):
         """trigger opens one error box, which OK (Enter) closes; nothing
