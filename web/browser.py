@@ -14,6 +14,7 @@ import importlib
 import io
 import json
 import os
+import shutil
 import signal
 import sys
 import threading
@@ -179,11 +180,11 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 REPORTS = '/.check/'
 
 
-def page_arguments(doc, *extra):
-    """The command line of a check of the page in Chromium: the page's
-    folder, where screenshots of failures and the logs go (--shots), and
-    extra arguments, each (names, keywords) as argparse takes them. The
-    folder's path made absolute, its index.html and Chromium there, the
+def page_arguments(doc, *extra, programs=((CHROMIUM, 'chromium'), (CHROMEDRIVER, 'chromium-driver'))):
+    """The command line of a check of the page: the page's folder, where
+    screenshots of failures and the logs go (--shots), and extra arguments,
+    each (names, keywords) as argparse takes them. The folder's path made
+    absolute, its index.html and the programs (path, package) there, the
     shots' folder made."""
     parser = argparse.ArgumentParser(description=doc.split('\n\n')[0])
     parser.add_argument('dist', help='the folder of the web page (index.html, .js, .wasm)')
@@ -195,8 +196,8 @@ def page_arguments(doc, *extra):
     args.dist = os.path.abspath(args.dist)
     if not os.path.isfile(os.path.join(args.dist, 'index.html')):
         sys.exit(f'error: no index.html in {args.dist}')
-    for program, package in ((CHROMIUM, 'chromium'), (CHROMEDRIVER, 'chromium-driver')):
-        if not os.access(program, os.X_OK):
+    for program, package in programs:
+        if not shutil.which(program):
             sys.exit(f'error: {program} is missing: apt-get install {package}')
     os.makedirs(args.shots, exist_ok=True)
     return args

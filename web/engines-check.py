@@ -13,7 +13,6 @@ of failures and each browser's log go to FOLDER (build-web-check/ at the top
 of the repository unless given). Needs Debian's firefox-esr, python3-gi,
 gir1.2-webkit2-4.1, xvfb, xdotool, x11-apps and netpbm."""
 
-import argparse
 import json
 import os
 import re
@@ -29,7 +28,7 @@ import atspi  # noqa: E402
 import browser  # noqa: E402
 import window  # noqa: E402
 from browser import Abort, give_up_after, Failure  # noqa: E402
-from window import LOAD_TIMEOUT, TOP  # noqa: E402
+from window import LOAD_TIMEOUT  # noqa: E402
 from xscreen import XScreen, Xvfb, stop  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -388,20 +387,12 @@ def check_touch(dist, shots, done):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
-    parser.add_argument('dist', help='the folder of the web page (index.html, .js, .wasm)')
-    parser.add_argument('--shots', default=os.path.join(TOP, 'build-web-check'),
-                        help='where screenshots of failures and the logs go')
-    parser.add_argument('--engine', action='append', choices=sorted(ENGINES),
-                        help='only this engine (again for more); both unless given')
-    args = parser.parse_args()
-    dist = os.path.abspath(args.dist)
-    if not os.path.isfile(os.path.join(dist, 'index.html')):
-        sys.exit(f'error: no index.html in {dist}')
-    for tool in ('Xvfb', 'xdotool', 'xwd', 'xwdtopnm', 'firefox-esr'):
-        if not shutil.which(tool):
-            sys.exit(f'error: {tool} is missing: see tools/web.sh for the packages')
-    os.makedirs(args.shots, exist_ok=True)
+    args = browser.page_arguments(
+        __doc__, (['--engine'], dict(action='append', choices=sorted(ENGINES),
+                                     help='only this engine (again for more); both unless given')),
+        programs=(('Xvfb', 'xvfb'), ('xdotool', 'xdotool'), ('xwd', 'x11-apps'), ('xwdtopnm', 'netpbm'),
+                  ('firefox-esr', 'firefox-esr')))
+    dist = args.dist
     start = time.monotonic()
 
     give_up_after(RUN_TIMEOUT)
