@@ -16,11 +16,8 @@ the events as they come and makes every AT-SPI call, so a live region's
 message is read at once, even while the checks wait on xdotool or a
 screenshot; the checks stay plain synchronous code.
 
-    atspi.py URL [--engine firefox|webkit]
-
-prints the accessible tree of URL as the engine gives it, on a virtual X
-screen of its own. Needs Debian's python3-gi, gir1.2-atspi-2.0, at-spi2-core
-and dbus-daemon; firefox-esr or gir1.2-webkit2-4.1, and xvfb, for main()."""
+Needs Debian's python3-gi, gir1.2-atspi-2.0, at-spi2-core and dbus-daemon.
+engines-check.py DIST --tree prints the page's tree as each engine gives it."""
 
 import os
 import queue
@@ -35,7 +32,7 @@ import gi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Failure, wait_until  # noqa: E402
-from xscreen import Xvfb, started_with_answer, stop as stop_process  # noqa: E402
+from xscreen import started_with_answer, stop as stop_process  # noqa: E402
 
 gi.require_version('Gio', '2.0')
 gi.require_version('GLib', '2.0')
@@ -444,45 +441,3 @@ class Page:
             now = self.announcements()
             return len(now) if text in now[since:] else 0
         return wait_until(f'the announcement {text!r}', heard, timeout)
-
-
-def main():
-    import argparse
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
-    parser.add_argument('url')
-    parser.add_argument('--engine', choices=('firefox', 'webkit'), default='firefox')
-    args = parser.parse_args()
-    here = os.path.dirname(os.path.abspath(__file__))
-    session = start()
-    procs = []
-    screen = None
-    home = tempfile.mkdtemp(prefix='zarvendi-atspi-browser-')
-    try:
-        screen = Xvfb(subprocess.DEVNULL, (1280, 800))
-        display = screen.display
-        if args.engine == 'firefox':
-            # No first-run pages in the way.
-            with open(os.path.join(home, 'user.js'), 'w') as f:
-                f.write('user_pref("browser.shell.checkDefaultBrowser", false);\n'
-                        'user_pref("browser.aboutwelcome.enabled", false);\n'
-                        'user_pref("browser.startup.homepage_override.mstone", "ignore");\n')
-            argv = ['firefox-esr', '--new-instance', '--no-remote', '--kiosk', '--profile', home, args.url]
-        else:
-            argv = ['/usr/bin/python3', os.path.join(here, 'webkit-window.py'), args.url, home, '1280', '800']
-        procs.append(subprocess.Popen(argv, env=session.environment({'DISPLAY': display}),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
-        for node in Page(session, args.url).tree():
-            print('  ' * node.depth + repr(node))
-    except Failure as e:
-        sys.exit(f'error: {e}')
-    finally:
-        for proc in reversed(procs):
-            stop_process(proc)
-        if screen:
-            screen.close()
-        session.close()
-        shutil.rmtree(home, ignore_errors=True)
-
-
-if __name__ == '__main__':
-    main()

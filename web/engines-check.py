@@ -5,12 +5,13 @@ a real window on a virtual X screen, driven by xdotool's keys and clicks, the
 verdict read from screenshots of the screen; then Firefox again as on a touch
 screen, its large buttons found and clicked as a screen reader reads them.
 
-    engines-check.py DIST [--shots FOLDER] [--engine firefox|webkit]...
+    engines-check.py DIST [--shots FOLDER] [--engine firefox|webkit]... [--tree]
 
 DIST is the folder with index.html. One line per check and engine, then
 "N passed, N failed"; exit code 1 when any check fails. Screenshots
 of failures and each browser's log go to FOLDER (build-web-check/ at the top
-of the repository unless given). Needs Debian's firefox-esr, python3-gi,
+of the repository unless given). With --tree, the page's accessible tree
+in each engine, as a screen reader gets it, printed instead. Needs Debian's firefox-esr, python3-gi,
 gir1.2-webkit2-4.1, xvfb, xdotool, x11-apps and netpbm."""
 
 import json
@@ -386,10 +387,22 @@ def check_touch(dist, shots, done):
         checks.close()
 
 
+def print_tree(kind, dist, shots):
+    checks = EngineChecks(kind, dist, shots)
+    try:
+        checks.open()
+        print(f'{kind.name}:')
+        for node in checks.reader.tree():
+            print('  ' * node.depth + repr(node))
+    finally:
+        checks.close()
+
+
 def main():
     args = browser.page_arguments(
         __doc__, (['--engine'], dict(action='append', choices=sorted(ENGINES),
                                      help='only this engine (again for more); both unless given')),
+        (['--tree'], dict(action='store_true', help="print the page's accessible tree instead of checking")),
         programs=(('Xvfb', 'xvfb'), ('xdotool', 'xdotool'), ('xwd', 'x11-apps'), ('xwdtopnm', 'netpbm'),
                   ('firefox-esr', 'firefox-esr')))
     dist = args.dist
@@ -399,6 +412,9 @@ def main():
     done, aborted = [], 0
     try:
         for name in args.engine or ('firefox', 'webkit'):
+            if args.tree:
+                print_tree(ENGINES[name], dist, args.shots)
+                continue
             check_engine(ENGINES[name], dist, args.shots, done)
             if name == 'firefox':
                 check_touch(dist, args.shots, done)
@@ -411,6 +427,8 @@ def main():
     passed = sum(c.passed for c in done)
     failed = sum(c.failed for c in done) + aborted
     print(f'in {time.monotonic() - start:.0f} s; logs in {args.shots}')
+    if args.tree:
+        return aborted
     print(f'{passed} passed, {failed} failed')
     return 1 if failed or not passed else 0
 
