@@ -16,6 +16,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "web"))
+import services  # noqa: E402
+
 
 def wait_for(what, condition, timeout):
     deadline = time.monotonic() + timeout
@@ -151,11 +154,9 @@ class Session:
     def started_with_answer(self, argv, env, name):
         """Starts a server that writes one line on a descriptor (its display,
         its address) once it is ready, and returns that line."""
-        read, write = os.pipe()
-        self.start([a.replace("FD", str(write)) for a in argv], env, name, pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as f:
-            return f.readline().strip()
+        proc, line = services.started_with_answer(argv, open(os.path.join(self.work, name + ".log"), "w"), env)
+        self.processes.append(proc)
+        return line
 
     def desktop(self, hide=(), statuses=("IsEnabled",), timeout=None):
         """The environment of a desktop of our own: display, buses, speech.
@@ -228,14 +229,7 @@ class Session:
             # One at a time, the last started first: Orca ends while the buses
             # it talks to are still there, and so writes out the rest of its log.
             for p in reversed(self.processes):
-                try:
-                    os.killpg(p.pid, signal.SIGTERM)
-                    p.wait(timeout=5)
-                except ProcessLookupError:
-                    pass
-                except subprocess.TimeoutExpired:
-                    os.killpg(p.pid, signal.SIGKILL)
-                    p.wait()
+                services.stop(p)
             return
         for p in reversed(self.processes):
             try:

@@ -64,7 +64,8 @@ sys.path.insert(0, WEB)
 import browser  # noqa: E402
 from browser import Abort, give_up_after, Failure  # noqa: E402
 from PIL import ImageChops  # noqa: E402
-from xscreen import XScreen, Xvfb, stop  # noqa: E402
+from services import Xvfb, stop  # noqa: E402
+from xscreen import XScreen  # noqa: E402
 from window import BLINKING, LAYOUT, LOAD_TIMEOUT, Checks, Window, changed_outside, same  # noqa: E402
 
 STATES = ('first', 'right', 'wrong', 'error', 'timed')

@@ -32,7 +32,7 @@ import gi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Failure, wait_until  # noqa: E402
-from xscreen import started_with_answer, stop as stop_process  # noqa: E402
+from services import NotStarted, started_with_answer, stop as stop_process  # noqa: E402
 
 gi.require_version('Gio', '2.0')
 gi.require_version('GLib', '2.0')
@@ -184,7 +184,7 @@ class Session:
         self._logs.append(log)
         try:
             proc, line = started_with_answer(argv, log, env)
-        except Failure:
+        except NotStarted:
             raise Failure(f'{argv[0]} did not start (see {self.work}/{name}.log)') from None
         self._procs.append(proc)
         return line

@@ -30,7 +30,8 @@ import browser  # noqa: E402
 import window  # noqa: E402
 from browser import Abort, give_up_after, Failure  # noqa: E402
 from window import LOAD_TIMEOUT  # noqa: E402
-from xscreen import XScreen, Xvfb, stop  # noqa: E402
+from services import Xvfb, stop  # noqa: E402
+from xscreen import XScreen  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Large enough that the page draws the window at its design size.
