@@ -22,6 +22,8 @@ import time
 
 CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
+# The longest any call to ChromeDriver may take: a browser that hangs fails its check.
+CALL_TIMEOUT = 120
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEBIAN_PYTHON = '/usr/bin/python3'
 
@@ -44,6 +46,7 @@ webdriver = debian_module('selenium.webdriver', 'python3-selenium')
 from selenium.common.exceptions import WebDriverException  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.remote.remote_connection import RemoteConnection  # noqa: E402
 
 
 class Failure(Exception):
@@ -400,6 +403,8 @@ class Page:
         self.driver = driver
 
     def call(self, method, timeout=30, **params):
+        # timeout: what the caller allows; every call to the driver is
+        # bounded by CALL_TIMEOUT, which is above all of them.
         try:
             return self.driver.execute_cdp_cmd(method, params)
         except WebDriverException as e:
@@ -477,6 +482,7 @@ class Chromium:
         except WebDriverException as e:
             raise Failure(f'Chromium did not start: {e.msg} (see {log_path})') from None
         driver.set_page_load_timeout(90)
+        RemoteConnection.set_timeout(CALL_TIMEOUT)
         self.page = Page(driver)
         try:
             self.page.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
