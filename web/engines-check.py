@@ -11,8 +11,9 @@ DIST is the folder with index.html. One line per check and engine, then
 "N passed, N failed"; exit code 1 when any check fails. Screenshots
 of failures and each browser's log go to FOLDER (build-web-check/ at the top
 of the repository unless given). With --tree, the page's accessible tree
-in each engine, as a screen reader gets it, printed instead. Needs Debian's firefox-esr, python3-gi,
-gir1.2-webkit2-4.1, xvfb, xdotool, x11-apps and netpbm."""
+in each engine, as a screen reader gets it, printed instead. Needs Debian's
+firefox-esr, python3-gi, gir1.2-webkit2-4.1, xvfb, xdotool, x11-apps and
+netpbm."""
 
 import json
 import os
