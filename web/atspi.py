@@ -7,7 +7,7 @@ its live region announces, read over AT-SPI as Orca reads them.
     browser = Popen(..., env=session.environment({'DISPLAY': display}))
     page = atspi.Page(session, url)          # waits for the loaded document
     page.find('entry', 'Ответ').description
-    page.wait_for_announcement('Неверно.', 10)
+    page.announcements()                     # the live region's messages
 
 AT-SPI's library connects a process to one accessibility bus for its whole
 life (after atspi_exit() it does not connect again), so there is one session
@@ -430,14 +430,3 @@ class Page:
         """The messages this page's live regions have announced since the
         page was found, one text each, in order."""
         return [text for text, address in self.session.spoken()[self._heard_from:] if _same_page(address, self.url)]
-
-    def wait_for_announcement(self, text, timeout=10, since=None):
-        """Waits for text to be announced after the first `since`
-        announcements (after those so far, unless given); returns how many
-        there are then."""
-        since = len(self.announcements()) if since is None else since
-
-        def heard():
-            now = self.announcements()
-            return len(now) if text in now[since:] else 0
-        return wait_until(f'the announcement {text!r}', heard, timeout)
