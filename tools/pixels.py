@@ -247,9 +247,10 @@ def capture_wine(exe, out, work):
         screen.pointer_off()
         start = time.monotonic()
         subprocess.run(['wineserver', '-p'], env=env, stdout=log, stderr=log, check=True, timeout=30)
-        subprocess.run(['wineboot', '-i'], env=env, stdout=log, stderr=log, timeout=180)
+        # Unrandomised addresses: windows/wine-run.sh says why.
+        subprocess.run(['setarch', '-R', 'wineboot', '-i'], env=env, stdout=log, stderr=log, timeout=180)
         print(f'       the Wine prefix made ({time.monotonic() - start:.1f} s)', flush=True)
-        proc = subprocess.Popen(['wine', 'explorer', f'/desktop=zarvendi,{SCREEN[0]}x{SCREEN[1]}', exe],
+        proc = subprocess.Popen(['setarch', '-R', 'wine', 'explorer', f'/desktop=zarvendi,{SCREEN[0]}x{SCREEN[1]}', exe],
                                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
         Session(Checks(screen, work), screen.picture, out).run()
     except Failure:

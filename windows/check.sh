@@ -16,11 +16,13 @@ stage "test suites built"
 
 # One Wine prefix for the run, its server kept up from the first test to
 # the last; Wine draws its windows on a private X server. The offscreen
-# platform finds its fonts in a folder, not in Windows: Wine's own.
+# platform finds its fonts in a folder, not in Windows: Wine's own. No
+# address randomisation for anything Wine starts, the roll-outs' and
+# wineboot's included (windows/wine-run.sh says why).
 export WINEPREFIX="$top/build-windows/wine" WINEDEBUG=-all
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
-xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+setarch -R xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   set -e
   wineserver -p
   wineboot -i >/dev/null 2>&1
