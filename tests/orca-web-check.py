@@ -1,16 +1,22 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The page done by ear: Debian's Orca reading the web build in Firefox ESR,
-a level-1 timed test with a limit driven by the keyboard alone, judged by
-what Orca speaks.
+"""The page done by ear: Debian's Orca, as it comes, reading the web build
+in Firefox ESR, driven by the keys a child knows (Tab, digits, Enter,
+Escape, the arrows) and never by a command of Orca's; judged by what Orca
+speaks.
 
-    orca-web-check.py DIST TRANSCRIPT [--learner]
+    orca-web-check.py DIST TRANSCRIPT [--learner | --first-visit N]
 
 DIST is the folder with index.html; TRANSCRIPT receives what was spoken,
-one piece a line, pass or fail. With --learner, a blind learner's level-2
-test instead, in real time, as tests/orca-learner-check.py has it for the
-desktop program: five right answers, each given once the question has been
-heard to its end, with no time-out.
+one piece a line, pass or fail. With no option, a level-1 timed test with a
+limit, and the controls on the way to it. With --learner, a blind learner's
+level-2 test instead, in real time, as tests/orca-learner-check.py has it
+for the desktop program: five right answers, each given once the question
+has been heard to its end, with no time-out. With --first-visit N, N first
+visits, each with a fresh Orca and a fresh browser, in real time: the link
+opened, the question heard to its end within OPEN_WITHIN s with nothing of
+the page read before it, a right answer heard as the next question and a
+wrong one as its verdict first.
 
 As tests/orca-check.py does for the desktop program: a throwaway home,
 Xvfb, a window manager, a D-Bus session with its accessibility bus,
@@ -18,11 +24,6 @@ speech-dispatcher writing each utterance to a file, Orca with a debug log;
 here Firefox ESR with a fresh profile shows the page, served from
 127.0.0.1. Each step waits for what it expects to hear, never for a fixed
 time. Exit 0 when every step was heard.
-
-Orca's browse mode takes digits and arrows for its own commands, and it is
-in browse mode after reading the page at load and on any button; the
-learner makes focus mode stay with Orca+A pressed twice (Insert+A), after
-which every key goes to the page.
 
 Needs Debian's firefox-esr, orca, speech-dispatcher, xvfb, openbox,
 xdotool, dbus-daemon, at-spi2-core and libglib2.0-bin; python3-gi and
@@ -45,16 +46,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orca_session  # noqa: E402
 from orca_session import activate, tally  # noqa: E402
 
-if len(sys.argv) not in (3, 4) or sys.argv[3:] not in ([], ["--learner"]):
+if not (len(sys.argv) == 3 or sys.argv[3:] == ["--learner"]
+        or (len(sys.argv) == 5 and sys.argv[3] == "--first-visit" and sys.argv[4].isdigit())):
     sys.exit(__doc__)
 DIST = os.path.abspath(sys.argv[1])
 TRANSCRIPT = os.path.abspath(sys.argv[2])
 LEARNER = sys.argv[3:] == ["--learner"]
-SESSION = orca_session.Session("zarvendi-orca-web-", stdin=subprocess.DEVNULL, in_turn=True, real_time=LEARNER)
+VISITS = int(sys.argv[4]) if sys.argv[3:4] == ["--first-visit"] else 0
 # Orca's key echo (0.85 s) and at most 2.0 s of ours.
 HEARD_WITHIN = 2.9
+# From a fresh browser opening the link to the question heard to its end.
+OPEN_WITHIN = 8.0
+# From Enter to «Неверно.» heard to its end, Orca's key echo included.
+VERDICT_WITHIN = 2.0
 # The whole run, whatever hangs.
-RUN_TIMEOUT = 150
+RUN_TIMEOUT = 60 * VISITS if VISITS else 150
 
 # A question as the program words it, the operands to compute from.
 QUESTION = r"(\d+) (умножить|разделить) на (\d+)"
@@ -74,10 +80,16 @@ FIREFOX_PREFS = {
 }
 
 
-def serve(folder):
-    """The page on 127.0.0.1 at a free port; its address."""
+def serve(folder, asked=None):
+    """The page on 127.0.0.1 at a free port; its address. asked, a list,
+    gets the time the page itself was first asked for."""
     class Quiet(http.server.SimpleHTTPRequestHandler):
         extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+        def do_GET(self):
+            if asked is not None and not asked and self.path == "/":
+                asked.append(time.time())
+            super().do_GET()
 
         def log_message(self, *args):
             pass
@@ -87,14 +99,18 @@ def serve(folder):
     return f"http://127.0.0.1:{httpd.server_address[1]}/"
 
 
-def firefox(env, url):
-    profile = os.path.join(SESSION.work, "profile")
+def session(real_time):
+    return orca_session.Session("zarvendi-orca-web-", stdin=subprocess.DEVNULL, in_turn=True, real_time=real_time)
+
+
+def firefox(session, env, url):
+    profile = os.path.join(session.work, "profile")
     os.makedirs(profile)
     with open(os.path.join(profile, "user.js"), "w") as f:
         for name, value in FIREFOX_PREFS.items():
             f.write(f'user_pref("{name}", {str(value).lower() if isinstance(value, bool) else repr(value)});\n')
     # Kiosk: the page alone, with no toolbars to tab through.
-    SESSION.start(["firefox-esr", "--new-instance", "--no-remote", "--kiosk", "--profile", profile,
+    session.start(["firefox-esr", "--new-instance", "--no-remote", "--kiosk", "--profile", profile,
                    "-width", "1280", "-height", "1024", url], dict(env, MOZ_CRASHREPORTER_DISABLE="1"), "firefox")
 
 
@@ -108,22 +124,36 @@ def answer(match):
     return a * b if op == "умножить" else a // b
 
 
-def check(env):
-    ear = SESSION.start_orca(env)
-    firefox(env, serve(DIST))
+# The answer field as Orca reads it on the way to it: its name, which holds
+# the question and the score, then its kind.
+FIELD = rf"Ответ\. {QUESTION}\. Правильных ответов: \d+\. Неправильных ответов: \d+\. entry"
+# What may be heard before the question on opening the link: the browser's
+# window coming up, what the page shows while the program loads, the
+# field's own name.
+BEFORE_THE_QUESTION = re.compile(r"^((.* — )?Mozilla Firefox frame|Загрузка программы|Запуск|Ответ)(\.|…|\.\.\.)?$")
+
+
+def open_page(sess, env, asked=None):
+    """A fresh Firefox opening the page; when it was started. asked: as
+    serve's."""
+    url = serve(DIST, asked)
+    started = time.time()
+    firefox(sess, env, url)
     activate(env, "Firefox's window", ["--onlyvisible", "--class", "firefox"], 60, pick=-1, timeout=10)
+    return started
 
-    print("the page opens: the answer field, its question and score")
-    ear.expect(rf"Ответ entry( \d+)?\. {QUESTION}\. Правильных ответов: 0\. Неправильных ответов: 0\.", 90)
+
+def check(sess, env):
+    ear = sess.start_orca(env)
+    open_page(sess, env)
+
+    print("the page opens: the answer field, its question and score; no tour of the page")
+    ear.expect(rf"Ответ\. {QUESTION}\. Правильных ответов: 0\. Неправильных ответов: 0\. entry( \d+)?", 90)
     question = last_question(ear)
-    # Orca may read the whole page first, in browse mode, where digits are
-    # its own keys (4: the next heading of level 4); the learner waits.
+    toured = [line for line in ear.heard[ear.mark:] if re.search(r"push button|check box|Page has|table", line)]
+    assert not toured, f"the page was read through at load: {toured!r}"
     ear.quiet()
-
-    print("Orca+A twice: focus mode that stays, keys go to the page")
-    ear.step()
-    keys(env, "Insert+a", "Insert+a")
-    ear.expect(r"Focus mode is sticky", 5)
+    opened = len(ear.heard)
 
     print("right answers, each heard as the next question; a wrong one as its verdict")
     # The field holds 4 at the start, the first answer: only the second
@@ -138,7 +168,7 @@ def check(env):
     keys(env, "Return")
     ear.expect(r"Неверно\.")
 
-    print("Tab to the switch, Space turns it on")
+    print("Tab to the switch, Space turns it on; no mode is named on the way")
     tab_through(env, ear, [r"Проверка push button", r"\bот entry", r"Включить проверку check box not checked"])
     ear.step()
     keys(env, "space")
@@ -150,13 +180,13 @@ def check(env):
     ear.step()
     keys(env, "Left")
     heard_before_the_field(ear, r"Уровень 2\.")
-    ear.expect(r"Ответ entry")
+    ear.expect(FIELD)
     tab_through(env, ear, [r"Проверка push button", r"\bот entry", r"Включить проверку check box checked",
                            r"\bдо entry", r"Уровень сложности panel\. 2\."])
     ear.step()
     keys(env, "Left")
     heard_before_the_field(ear, r"Уровень 1\.")
-    ear.expect(r"Ответ entry")
+    ear.expect(FIELD)
 
     print("Tab to the limit field, 2 and Enter: the test starts")
     tab_through(env, ear, [r"Проверка push button", r"\bот entry", r"Включить проверку check box checked",
@@ -176,8 +206,7 @@ def check(env):
         ear.step()
         typed(env, str(answer(question)))
         keys(env, "Return")
-        # A time-out may come first: the same question stays, and is read
-        # again with the answer field's new score.
+        # A time-out may come first: the same question stays.
         verdict = ear.expect(rf"Неверно\.|{other_question(question)}", 10)
         heard = time.monotonic()
         print(f"  {question.group(0)}: {verdict.group(0)!r} {heard - asked:.2f} s after the question was heard")
@@ -199,19 +228,19 @@ def check(env):
     keys(env, "Escape")
     # Only Esc ends a test with no right answer.
     ear.expect(r"Проверка на время окончена\. Правильных ответов: 0\.", 10)
+    # Orca names its mode once, as the page opens, after the question.
+    modes = [line for line in ear.heard[opened:] if re.search(r"Browse mode|Focus mode", line)]
+    assert not modes, f"Orca named its modes on the way: {modes!r}"
 
 
-def learner(env):
+def learner(sess, env):
     """A level-2 test with no limit, in real time, each question answered
     once it has been heard to its end: five right with no time-out, the next
     question heard within HEARD_WITHIN s of Enter (median)."""
-    ear = SESSION.start_orca(env)
-    firefox(env, serve(DIST))
-    activate(env, "Firefox's window", ["--onlyvisible", "--class", "firefox"], 60, pick=-1, timeout=10)
-    you = orca_session.Listener(SESSION.heard_file)
-    ear.expect(r"Ответ entry", 90)
-    ear.quiet()
-    keys(env, "Insert+a", "Insert+a")
+    ear = sess.start_orca(env)
+    open_page(sess, env)
+    you = orca_session.Listener(sess.heard_file)
+    ear.expect(r"Ответ\.", 90)
     ear.quiet()
 
     print("the switch on, level 2 named before the answer field")
@@ -248,6 +277,51 @@ def learner(env):
     assert median <= HEARD_WITHIN, f"the next question was heard {median:.2f} s after Enter (median)"
 
 
+def first_visit(sess, env):
+    """A first visit, in real time, Orca running as she found it: the link
+    opened in a fresh browser, the question heard to its end within
+    OPEN_WITHIN s with nothing before it but the browser's window and the
+    field's name; answered once heard, a right answer is heard as the next
+    question, a wrong one as «Неверно.» first, within VERDICT_WITHIN s, and
+    nothing after it. The seconds: (to the question, to the next, to the
+    verdict)."""
+    sess.start_orca(env)
+    you = orca_session.Listener(sess.heard_file)
+    # Her screen reader was talking long before she opened the link.
+    you.until(r"Screen reader on", 0, 20)
+    you.silent(0.5, 10)
+    asked = []
+    started = open_page(sess, env, asked)
+    heard_at, question = you.until(QUESTION, started, 30)
+    opened = asked[0]
+    before = [text for at, text in you.pieces() if started < at < heard_at]
+    print(f"  the question heard {heard_at - opened:.2f} s after the link was opened"
+          f" ({heard_at - started:.2f} s after the browser was started); before it {before!r}")
+    toured = [text for text in before if not BEFORE_THE_QUESTION.match(text)]
+    assert not toured, f"before the question she heard {toured!r}"
+    assert heard_at - opened <= OPEN_WITHIN, f"the question came {heard_at - opened:.2f} s after the link was opened"
+
+    typed(env, str(answer(question)))
+    keys(env, "Return")
+    entered = time.time()
+    next_at, question = you.until(other_question(question), entered, 10)
+    to_next = next_at - entered
+    print(f"  a right answer: the next question heard {to_next:.2f} s after Enter")
+
+    typed(env, str(answer(question) + 1))
+    keys(env, "Return")
+    entered = time.time()
+    verdict_at, _ = you.until(r"Неверно\.", entered, 10)
+    you.silent(2.5, 20)
+    after = [text for at, text in you.pieces() if at > entered]
+    print(f"  a wrong answer: «Неверно.» heard {verdict_at - entered:.2f} s after Enter; heard {after!r}")
+    assert after[-1] == "Неверно.", f"after a wrong answer she heard {after!r}, the verdict not last"
+    assert [t for t in after if t.strip() != "return"][0] == "Неверно.", \
+        f"after a wrong answer she heard {after!r} before the verdict"
+    assert verdict_at - entered <= VERDICT_WITHIN, f"«Неверно.» came {verdict_at - entered:.2f} s after Enter"
+    return heard_at - opened, to_next, verdict_at - entered, heard_at - started
+
+
 # The page's accessible tree as a fresh AT-SPI client reads it: role, name,
 # description, states, text; written where a run failed, to tell the page's
 # part from Orca's.
@@ -269,8 +343,8 @@ walk(Atspi.get_desktop(0), 0, False)
 """
 
 
-def write_tree(env):
-    path = os.path.join(SESSION.work, "tree.txt")
+def write_tree(sess, env):
+    path = os.path.join(sess.work, "tree.txt")
     with open(path, "w") as f:
         subprocess.run(["/usr/bin/python3", "-c", TREE], env=env, stdout=f, stderr=subprocess.STDOUT, timeout=20)
     return path
@@ -289,7 +363,7 @@ def heard_before_the_field(ear, pattern):
     before the field is read."""
     said = ear.expect(pattern)
     before = ear.since_mark()[:said.start()]
-    assert "Ответ entry" not in before, f"the answer field was read before /{pattern}/: {ear.since_mark()!r}"
+    assert not re.search(FIELD, before), f"the answer field was read before /{pattern}/: {ear.since_mark()!r}"
 
 
 def other_question(question):
@@ -316,29 +390,55 @@ def main():
     signal.signal(signal.SIGALRM, too_long)
     signal.alarm(RUN_TIMEOUT)
     began = time.monotonic()
-    ok = False
-    env = None
-    try:
-        # A screen reader switched on in the desktop's settings, as GNOME
-        # tells it: Firefox reads this at start and builds the page's
-        # accessible tree from the first; without it, only when Orca first
-        # asks, after the page focused the answer field, whose focus Orca
-        # then never hears of.
-        env = SESSION.desktop(hide=("AT_SPI", "MOZ_"), statuses=("IsEnabled", "ScreenReaderEnabled"), timeout=10)
-        (learner if LEARNER else check)(env)
-        ok = True
-    except (AssertionError, TimeoutError, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
-        print(f"FAIL: {e}")
-        if env:
+    runs = [(first_visit, True)] * VISITS if VISITS else [(learner if LEARNER else check, LEARNER)]
+    figures = []
+    ok = True
+    with open(TRANSCRIPT, "w") as transcript:
+        for n, (run, real_time) in enumerate(runs):
+            if VISITS:
+                print(f"first visit {n + 1} of {VISITS}")
+            sess = session(real_time)
+            env = None
+            passed = False
             try:
-                print(f"the page's accessible tree then: {write_tree(env)}")
-            except (OSError, subprocess.SubprocessError) as e:
-                print(f"(no accessible tree: {e})")
-    finally:
-        signal.alarm(0)
-        SESSION.close(ok, TRANSCRIPT)
-        print(f"in {time.monotonic() - began:.0f} s; what Orca said is in {TRANSCRIPT}")
-        tally(ok, "Orca heard the whole test", f"every log is in {SESSION.work}")
+                # A screen reader switched on in the desktop's settings, as
+                # GNOME tells it: Firefox reads this at start and builds the
+                # page's accessible tree from the first; without it, only when
+                # Orca first asks, after the page focused the answer field,
+                # whose focus Orca then never hears of.
+                env = sess.desktop(hide=("AT_SPI", "MOZ_"), statuses=("IsEnabled", "ScreenReaderEnabled"),
+                                   timeout=10)
+                figures.append(run(sess, env))
+                passed = True
+            except (AssertionError, TimeoutError, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+                print(f"FAIL: {e}")
+                if env:
+                    try:
+                        print(f"the page's accessible tree then: {write_tree(sess, env)}")
+                    except (OSError, subprocess.SubprocessError) as e:
+                        print(f"(no accessible tree: {e})")
+                print(f"every log is in {sess.work}")
+            finally:
+                if n == len(runs) - 1 or not passed:
+                    signal.alarm(0)
+                sess.close(passed)
+            if os.path.exists(sess.spoken_file):
+                with open(sess.spoken_file, encoding="utf-8", errors="replace") as f:
+                    transcript.write((f"--- first visit {n + 1}\n" if VISITS else "") + f.read())
+            if not passed:
+                ok = False
+                break
+    if VISITS and ok:
+        for name, column in (("from the link to the question", 0), ("from the browser's start to it", 3),
+                             ("from a right answer to the next", 1), ("from a wrong one to «Неверно.»", 2)):
+            values = [f[column] for f in figures]
+            print(f"{name}: median {statistics.median(values):.2f} s, {min(values):.2f}–{max(values):.2f} s")
+        median = statistics.median(f[1] for f in figures)
+        if median > HEARD_WITHIN:
+            print(f"FAIL: the next question was heard {median:.2f} s after Enter (median)")
+            ok = False
+    print(f"in {time.monotonic() - began:.0f} s; what Orca said is in {TRANSCRIPT}")
+    tally(ok, f"Orca heard {'every first visit' if VISITS else 'the whole test'}", "see above")
     sys.exit(0 if ok else 1)
 
 

@@ -6,7 +6,7 @@ its live region announces, read over AT-SPI as Orca reads them.
     session = atspi.start()
     browser = Popen(..., env=session.environment({'DISPLAY': display}))
     page = atspi.Page(session, url)          # waits for the loaded document
-    page.find('entry', 'Ответ').description
+    atspi.held_in_name(page.find('entry', 'Ответ').name)
     page.announcements()                     # the live region's messages
 
 AT-SPI's library connects a process to one accessibility bus for its whole
@@ -49,6 +49,10 @@ FOREIGN = ('DBUS_SESSION_BUS_ADDRESS', 'AT_SPI_BUS_ADDRESS', 'NO_AT_BRIDGE')
 BROWSER_ENV = {'GNOME_ACCESSIBILITY': '1'}
 
 DOCUMENT_ROLES = ('document web', 'document frame')
+# A page that is an application (role="application" on its body) is a
+# document of that role in Firefox; its body is one too, without the
+# document's interface.
+APPLICATION_ROLE = 'embedded'
 # The region itself says "live", what is inside it "container-live".
 LIVE = ('live', 'container-live')
 EMBEDDED = '\ufffc'
@@ -94,6 +98,18 @@ class Node:
         return f'{self.role} {self.name!r} {self.description!r} [{" ".join(shown)}]{text}'
 
 
+def control_name(name):
+    """A control's own name. The answer field's name goes on with the
+    question and the score, «Ответ. 2 умножить на 2. …», which a screen
+    reader reads with it and does not speak as they change."""
+    return name.split('. ', 1)[0]
+
+
+def held_in_name(name):
+    """What a field's name holds after the field's own name, or ''."""
+    return name.split('. ', 1)[1] if '. ' in name else ''
+
+
 def _text(acc):
     """The text of an accessible; objects embedded in it are read in their
     place, as Firefox gives a paragraph's links and spans."""
@@ -106,11 +122,16 @@ def _text(acc):
     return text
 
 
+def _is_document(acc):
+    role = acc.get_role_name()
+    return role in DOCUMENT_ROLES or (role == APPLICATION_ROLE and 'Document' in acc.get_interfaces())
+
+
 def _document_of(acc):
     for _ in range(100):
         if acc is None:
             return None
-        if acc.get_role_name() in DOCUMENT_ROLES:
+        if _is_document(acc):
             return acc
         acc = acc.get_parent()
     return None
@@ -310,7 +331,7 @@ def _documents():
             child = acc.get_child_at_index(i)
             if child is None:
                 continue
-            if child.get_role_name() in DOCUMENT_ROLES:
+            if _is_document(child):
                 found.append((_address(child), child))
             elif depth < 40:
                 walk(child, depth + 1)
@@ -401,9 +422,10 @@ class Page:
 
     def find(self, role, name):
         """The first node of that role and name, or None; role as AT-SPI
-        spells it: 'entry', 'push button', 'radio button', 'check box'."""
+        spells it: 'entry', 'push button', 'radio button', 'check box'.
+        A field's name may go on with what it holds (control_name)."""
         for node in self.tree():
-            if node.role == role and node.name == name:
+            if node.role == role and control_name(node.name) == name:
                 return node
         return None
 
@@ -423,7 +445,7 @@ class Page:
     def wait_for_focus(self, role, name, timeout=10):
         def there():
             node = self.focused()
-            return node if node and (node.role, node.name) == (role, name) else None
+            return node if node and (node.role, control_name(node.name)) == (role, name) else None
         return wait_until(f'the focus on {role} {name!r}', there, timeout)
 
     def announcements(self):

@@ -233,7 +233,7 @@ class EngineChecks(window.Checks):
         return browser.png(self.screen.grab())
 
     def described(self):
-        return self.reader.find('entry', 'Ответ').description
+        return atspi.held_in_name(self.reader.find('entry', 'Ответ').name)
 
     def wait_report(self, name, since, timeout):
         deadline = time.monotonic() + timeout
@@ -248,9 +248,9 @@ class EngineChecks(window.Checks):
 
     def read_aloud(self):
         """What a screen reader finds: the controls named, in tab order, the
-        question in the answer field's description, and the focus where a
-        click puts it."""
-        controls = [(n.role, n.name) for n in self.reader.tree()
+        question in the answer field's name, and the focus where a click
+        puts it."""
+        controls = [(n.role, atspi.control_name(n.name)) for n in self.reader.tree()
                     if n.role in ('entry', 'push button', 'check box') or (n.role == 'panel' and n.name)]
         if controls != READ_CONTROLS:
             raise Failure(f'the controls read {controls}')
@@ -261,11 +261,11 @@ class EngineChecks(window.Checks):
         self.reader.wait_for_focus('entry', 'Ответ')
 
     def question_heard(self):
-        """The answer to the question the answer field's description reads."""
-        description = self.described()
+        """The answer to the question the answer field's name reads."""
+        held = self.described()
         if not re.match(r'\d+ (умножить|разделить) на \d+\. Правильных ответов: \d+\. Неправильных ответов: \d+\.$',
-                        description):
-            raise Failure(f'the answer field is described as {description!r}')
+                        held):
+            raise Failure(f'the answer field reads {held!r}')
         return self.answer_now()
 
     def heard_after(self, text):
@@ -362,7 +362,7 @@ def check_engine(kind, dist, shots, done):
         checks.run('a right answer counted in green', checks.right_answer)
         checks.run('a wrong answer counted in red', checks.wrong_answer)
         checks.run('«от» 2x: one error box, Enter closes it', checks.lower_bound_not_a_number)
-        checks.run('read over AT-SPI: the controls named in tab order, the question described',
+        checks.run('read over AT-SPI: the controls named in tab order, the question in the field',
                    checks.read_aloud, on_window=False)
         checks.run('heard over AT-SPI: a right answer, the same wrong answer twice', checks.answers_heard,
                    on_window=False)

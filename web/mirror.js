@@ -66,6 +66,16 @@
     setAttr(element, "aria-describedby", note.id);
   }
 
+  // A field's description is the program's to change as the drill goes (the
+  // answer field's question and score). Screen readers speak a focused
+  // control's new description at once, before what the page says of the
+  // same change; a new name they leave to be read when asked, on the way
+  // to the field and by "where am I". So it is read as part of the name.
+  // The range boxes' descriptions are the form's own and never change.
+  function spokenInName(node) {
+    return node.role === "edit" && !node.list && !!node.description;
+  }
+
   function make(node) {
     let element;
     switch (node.role) {
@@ -110,7 +120,7 @@
     // The state before the content: Firefox leaves the items of a group
     // greyed when they are enabled before the group.
     if (node.role !== "table") {
-      describe(e, node.id, node.description);
+      describe(e, node.id, spokenInName(node) ? "" : node.description);
       setAttr(e, "aria-disabled", node.disabled ? "true" : null);
       e.hidden = !!node.hidden;
       if (node.role !== "radio")
@@ -118,7 +128,7 @@
     }
     switch (node.role) {
     case "edit":
-      setAttr(e, "aria-label", node.name);
+      setAttr(e, "aria-label", spokenInName(node) ? node.name + ". " + node.description : node.name);
       e.shown = node.value;
       if (e.value !== node.value)
         e.value = node.value;
@@ -296,6 +306,7 @@
     showBox(state.box);
     focusId = state.focus || null;
     keepFocus();
+    page.started();
     // The large buttons of touch screens (touch.js) show the same state.
     page.state = state;
     if (page.touch)
@@ -406,6 +417,27 @@
       event.preventDefault();
       program().zarvendiClick(id);
     }
+  });
+
+  // The canvas is hidden from screen readers: with the focus in it, they
+  // hear of the page itself taking the focus, and read it by its name and
+  // kind. Qt gives its canvas the focus as the window comes up, before the
+  // window has a field here: the focus stays where it was, and the field
+  // takes it once it comes (update). A click gives it the focus too: it
+  // goes straight on to the field, before the browser tells them.
+  const canvasFocus = HTMLCanvasElement.prototype.focus;
+  HTMLCanvasElement.prototype.focus = function (options) {
+    // Qt's canvas may not be in the page yet.
+    if (this.isConnected && !screenElement.contains(this))
+      return canvasFocus.call(this, options);
+    const e = focusElement();
+    if (e && !e.hidden)
+      e.focus({ preventScroll: true });
+  };
+  screenElement.addEventListener("focusin", function (event) {
+    const e = focusElement();
+    if (event.target === canvas() && e && !e.hidden)
+      e.focus({ preventScroll: true });
   });
 
   // A click or tap on the window gives the keyboard back to the program,

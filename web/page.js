@@ -9,7 +9,22 @@
   const progress = document.getElementById("progress");
   const message = document.getElementById("message");
 
+  // The page is still loading until the window's field has the focus: a
+  // screen reader reads a page that has finished loading by its name and
+  // summary, and through, unless the focus is in a field by then. An
+  // unfinished frame keeps the load open (the load event waits for it).
+  const hold = document.createElement("iframe");
+  hold.hidden = true;
+  hold.setAttribute("aria-hidden", "true");
+  hold.tabIndex = -1;
+  document.body.appendChild(hold);
+  hold.contentDocument.open();
+  function loaded() {
+    hold.remove();
+  }
+
   function fail(text) {
+    loaded();
     progress.hidden = true;
     message.textContent = text;
     status.hidden = false;
@@ -23,6 +38,12 @@
       return false;
     }
   }
+
+  // Until the window's first field takes it, the focus is on what the page
+  // shows (and the status stays until then: page.started): with the focus
+  // nowhere, a screen reader names the page and its kind instead.
+  message.tabIndex = -1;
+  message.focus({ preventScroll: true });
 
   if (typeof WebAssembly !== "object") {
     fail("Этот браузер не умеет запускать программы WebAssembly. Откройте страницу в свежей версии Chrome, Edge, Firefox или Safari.");
@@ -89,6 +110,13 @@
   const touch = navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;
   let qt = null;
   const page = window.zarvendiPage = { scale: 1 };
+  // The status stays until the window's copy for screen readers has
+  // something to read (mirror.js): a screen reader coming to a page with no
+  // text names the page and its kind instead of what it shows.
+  page.started = function () {
+    status.hidden = true;
+    loaded();
+  };
   // The large buttons are a touch screen's alone: no other page fetches
   // them, and this one while the program loads. Without them the keypad
   // stands alone.
@@ -265,7 +293,6 @@
       onAbort: function () { fail(crashed); },
       quit: function (code) { if (code !== 0) fail(crashed); },
       onRuntimeInitialized: function () {
-        status.hidden = true;
         keypad.hidden = !touch;
         document.getElementById("touch").hidden = !touch;
       }

@@ -68,9 +68,21 @@ class Reader:
         walk(root)
         return out
 
+    @staticmethod
+    def control_name(name):
+        """A control's own name. The answer field's name goes on with the
+        question and the score, «Ответ. 2 умножить на 2. …», which a screen
+        reader reads with it and does not speak as they change."""
+        return (name or '').split('. ', 1)[0]
+
+    def held(self, node):
+        """What a field's name holds after its own name, or ''."""
+        name = self.value(node, 'name') or ''
+        return name.split('. ', 1)[1] if '. ' in name else ''
+
     def controls(self):
         roles = {r for r, _ in CONTROLS}
-        return [(self.value(n, 'role'), self.value(n, 'name')) for n in self.shown()
+        return [(self.value(n, 'role'), self.control_name(self.value(n, 'name'))) for n in self.shown()
                 if self.value(n, 'role') in roles]
 
     def focused(self):
@@ -78,11 +90,11 @@ class Reader:
         if len(hits) != 1:
             raise Failure(f'{len(hits)} focused nodes in the tree')
         n = hits[0]
-        return self.value(n, 'role'), self.value(n, 'name')
+        return self.value(n, 'role'), self.control_name(self.value(n, 'name'))
 
     def find(self, role, name):
         for n in self.shown():
-            if self.value(n, 'role') == role and self.value(n, 'name') == name:
+            if self.value(n, 'role') == role and self.control_name(self.value(n, 'name')) == name:
                 return n
         raise Failure(f'no {role} «{name}» in the tree')
 
@@ -118,9 +130,9 @@ class Reader:
 
     def answer_field(self):
         n = self.find('textbox', 'Ответ')
-        m = QUESTION.match(self.value(n, 'description') or '')
+        m = QUESTION.match(self.held(n))
         if not m:
-            raise Failure(f'the answer field is described as {self.value(n, "description")!r}')
+            raise Failure(f'the answer field reads {self.value(n, "name")!r}')
         a, op, b = int(m.group(1)), m.group(2), int(m.group(3))
         return (a * b if op == 'умножить' else a // b), int(m.group(4)), int(m.group(5))
 
@@ -205,7 +217,7 @@ class Checks(browser.Run):
         """Moves the page's focus to the control so named, as a screen
         reader's own keys do."""
         self.reader.page.evaluate(f"""[...document.querySelectorAll('#mirror [tabindex]')]
-            .find(e => (e.getAttribute('aria-label') || e.textContent) === {name!r}).focus(), 0""")
+            .find(e => (e.getAttribute('aria-label') || e.textContent).split('. ')[0] === {name!r}).focus(), 0""")
 
     def type_answer(self, text):
         r = self.reader
@@ -221,11 +233,11 @@ class Checks(browser.Run):
         said = r.wait('a right answer announced', lambda: r.spoken() != before and r.spoken())
         # A right answer is heard as the next question.
         if not re.match(r'^\d+ (умножить|разделить) на \d+\.$', said[-1]) \
-                or not QUESTION.match(r.value(r.find('textbox', 'Ответ'), 'description')):
+                or not QUESTION.match(r.held(r.find('textbox', 'Ответ'))):
             raise Failure(f'after a right answer the page said {said[-1]!r}')
         _, right_now, _ = r.answer_field()
         if right_now != right + 1:
-            raise Failure('the right answer is not in the answer field\'s description')
+            raise Failure('the right answer is not in the answer field\'s name')
         answer, _, _ = r.answer_field()
         for n in (1, 2):
             count = len([t for t in r.spoken() if t == 'Неверно.'])

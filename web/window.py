@@ -253,8 +253,8 @@ class Checks(Run):
     """A learner's session on the page, one check at a time. A browser's
     own checks add load() (the page afresh, the window located),
     grab_page() (the whole page as a PNG, for failures) and described()
-    (the answer field's description, as the page's copy of the window for
-    screen readers has it: the question on show and the score)."""
+    (what the answer field holds for a screen reader, as the page's copy of
+    the window for them has it: the question on show and the score)."""
 
     def __init__(self, screen, shots):
         super().__init__(shots)
