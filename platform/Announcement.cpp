@@ -50,6 +50,16 @@ qint64 steadyMs()
     return started.elapsed();
 }
 
+#if defined(Q_OS_WIN)
+// Narrator and NVDA cut what they are saying for a notification raised as
+// the most recent of its kind (UiaNotification.cpp), as a key cuts Orca:
+// the screen reader itself drops the past, so nothing waits here.
+constexpr bool holdWhileSpeaking = false;
+#else
+// Orca only queues what it is told.
+constexpr bool holdWhileSpeaking = true;
+#endif
+
 bool namesNumbers(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
@@ -85,7 +95,7 @@ void Announcer::flush()
         return;
     const QString text = std::exchange(m_pending, QString());
     const qint64 now = clock();
-    if (now >= m_busyUntil) {
+    if (!holdWhileSpeaking || now >= m_busyUntil) {
         speakNow(text);
         return;
     }

@@ -29,13 +29,15 @@ private:
 // said while one event is handled is spoken as one, once it has been
 // handled, so a time-out and the check it runs are heard together.
 //
-// A screen reader queues what a program says behind what it is saying, and
-// only a key cuts it short. So a sentence that comes while earlier speech is
+// Orca queues what a program says behind what it is saying, and only a key
+// cuts it short. So a sentence that comes while earlier speech is
 // likely still playing is held until then, and a newer one replaces it: she
 // hears the present, never a backlog. A held sentence that names numbers (a
 // new question, a level) is kept beside a newer one that names none, so
 // that a time-out's new question and the verdict of an Enter just after it
-// are heard as one. A key she presses sends what is held at once.
+// are heard as one. A key she presses sends what is held at once. Windows'
+// screen readers cut their speech for a new sentence themselves: there
+// nothing is held.
 class Announcer : public TComponent
 {
 public:

@@ -11,7 +11,10 @@ namespace {
 
 // From UIAutomationCore.h of newer SDKs than MinGW's headers follow.
 constexpr int NotificationKind_ActionCompleted = 2;
-constexpr int NotificationProcessing_ImportantAll = 0;
+// Said at once, cutting what the screen reader is saying, and only the
+// latest heard of several: she hears the present, never a backlog
+// (Announcement.cpp holds nothing on Windows for this).
+constexpr int NotificationProcessing_ImportantMostRecent = 1;
 using RaiseNotification = HRESULT(WINAPI *)(IRawElementProviderSimple *, int, int, BSTR, BSTR);
 using HostProvider = HRESULT(WINAPI *)(HWND, IRawElementProviderSimple **);
 
@@ -42,7 +45,7 @@ UiaNotification raiseUiaNotification(WId window, const QString &text)
     }
     BSTR sentence = SysAllocStringLen(reinterpret_cast<const OLECHAR *>(text.utf16()), UINT(text.size()));
     BSTR activity = SysAllocString(L"zarvendi");
-    const HRESULT result = raise(provider, NotificationKind_ActionCompleted, NotificationProcessing_ImportantAll,
+    const HRESULT result = raise(provider, NotificationKind_ActionCompleted, NotificationProcessing_ImportantMostRecent,
                                  sentence, activity);
     SysFreeString(activity);
     SysFreeString(sentence);

@@ -4,7 +4,10 @@
 
 #include "UiaNotification.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <windows.h>
@@ -47,9 +50,20 @@ bool errorBoxRunsOwnLoop()
     return true;
 }
 
-// Qt's UI Automation bridge serves everything but announcements.
-void exposeToScreenReaders(QWidget *)
+// Qt's UI Automation bridge serves everything but announcements, and one
+// thing it leaves out: Tab puts the focus of an editable combo box on its
+// edit, which Qt leaves unnamed, so a screen reader said "edit, 2" for
+// «от». The edit takes the box's name and description; the box keeps them.
+void exposeToScreenReaders(QWidget *window)
 {
+    for (QComboBox *box : window->findChildren<QComboBox *>()) {
+        QLineEdit *edit = box->lineEdit();
+        QAccessibleInterface *named = QAccessible::queryAccessibleInterface(box);
+        if (!edit || !named)
+            continue;
+        edit->setAccessibleName(named->text(QAccessible::Name));
+        edit->setAccessibleDescription(named->text(QAccessible::Description));
+    }
 }
 
 void speak(QWidget *window, const QString &sentence)

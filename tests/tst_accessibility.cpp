@@ -315,6 +315,9 @@ void TestAccessibility::speechStillPlayingHoldsWhatComes_data()
 // the clock goes; time-outs come meanwhile.
 void TestAccessibility::speechStillPlayingHoldsWhatComes()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' screen readers cut their speech for a new sentence: nothing is held there (tst_windows_reader)");
+#endif
     QFETCH(bool, byEnter);
     QFETCH(QStringList, answers);
     QFETCH(bool, key);
