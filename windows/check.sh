@@ -1,13 +1,14 @@
 #!/bin/sh
 # Checks what windows/dist.sh left: builds the test suites and runs them under
-# Wine with ctest --preset windows, a school's silent roll-outs of the
-# installer and of the MSI, there and back, among them.
+# Wine with ctest --preset windows, what a screen reader gets from the real
+# program (windows/uia-check.py, driven by xdotool) and a school's silent
+# roll-outs of the installer and of the MSI, there and back, among them.
 set -e
 # shellcheck source=tools/common.sh
 . "$(dirname "$0")/../tools/common.sh"
 cd "$top"
 stage_label="windows check"
-need wine wine64 xvfb xauth python3
+need wine wine64 xvfb xauth python3 xdotool
 static_qt windows
 version=$(sed -n 's/^project(zarvendi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -f "dist/zarvendi-$version-x64.msi" ] || { echo "no Windows build: run sh windows/dist.sh first"; exit 1; }
