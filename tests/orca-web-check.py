@@ -421,10 +421,10 @@ def main():
             finally:
                 if n == len(runs) - 1 or not passed:
                     signal.alarm(0)
+                if os.path.exists(sess.spoken_file):
+                    with open(sess.spoken_file, encoding="utf-8", errors="replace") as f:
+                        transcript.write((f"--- first visit {n + 1}\n" if VISITS else "") + f.read())
                 sess.close(passed)
-            if os.path.exists(sess.spoken_file):
-                with open(sess.spoken_file, encoding="utf-8", errors="replace") as f:
-                    transcript.write((f"--- first visit {n + 1}\n" if VISITS else "") + f.read())
             if not passed:
                 ok = False
                 break
