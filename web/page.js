@@ -110,10 +110,14 @@
   const touch = navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;
   let qt = null;
   const page = window.zarvendiPage = { scale: 1 };
-  // The status stays until the window's copy for screen readers has
-  // something to read (mirror.js): a screen reader coming to a page with no
-  // text names the page and its kind instead of what it shows.
+  // Once the window's copy for screen readers has its first state
+  // (mirror.js), its field with the focus: the status goes and the page has
+  // loaded. Till then a screen reader coming to the page finds what it shows.
+  let started = false;
   page.started = function () {
+    if (started)
+      return;
+    started = true;
     status.hidden = true;
     loaded();
   };
