@@ -6,7 +6,7 @@ ships, every file of the page asked for as browsers and proxies ask.
 
     servers-check.py DIST [--shots DIR]
 
-For each server: every file goes as its brotli twin to a browser that takes
+For each server: Chromium runs the page from it; every file goes as its brotli twin to a browser that takes
 brotli, as its gzip twin to one that takes only gzip, as itself to one that
 takes neither, the same through a proxy, with Vary telling caches so; each
 with its type (application/wasm, application/manifest+json among them);
@@ -26,8 +26,9 @@ import tempfile
 import time
 
 import browser
-from browser import Failure
+from browser import Failure, wait_until
 from services import stop
+from window import LOAD_TIMEOUT
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RECIPES = os.path.join(HERE, 'servers')
@@ -246,6 +247,18 @@ class Checks(browser.Run):
             if given != self.policy:
                 raise Failure(f'{path}: Content-Security-Policy {given!r}, not the page\'s {self.policy!r}')
 
+    def runs(self, site):
+        """Chromium, afresh, runs the page from the server: the window up and
+        its copy for screen readers filled."""
+        chromium = browser.Chromium(os.path.join(self.shots, f'servers-{site.name}-chromium.log'))
+        try:
+            page = chromium.page
+            page.open(f'http://127.0.0.1:{site.port}/')
+            wait_until('the window up', lambda: page.evaluate(
+                '!!(window.zarvendiPage && zarvendiPage.state && zarvendiPage.state.nodes.length)'), LOAD_TIMEOUT)
+        finally:
+            chromium.close()
+
     def serve_with(self, name, work):
         self.label = f'{name}: '
         site = None
@@ -257,6 +270,7 @@ class Checks(browser.Run):
             if not self.run('started on 127.0.0.1 with the recipe as it ships', start):
                 return
             self.run('/ is the page, every answer with its policy', lambda: self.front(site))
+            self.run('Chromium runs the page from it', lambda: self.runs(site))
             self.run('a browser taking brotli gets each twin, with Vary and its type',
                      lambda: self.each_file(site, BROWSER))
             self.run('one taking only gzip gets gzip', lambda: self.each_file(site, 'gzip'))
@@ -272,8 +286,9 @@ class Checks(browser.Run):
 
 
 def main():
-    args = browser.page_arguments(__doc__, programs=(('nginx', 'nginx-light'), ('apache2', 'apache2'),
-                                                     ('lighttpd', 'lighttpd')))
+    args = browser.page_arguments(__doc__, programs=(
+        (browser.CHROMIUM, 'chromium'), (browser.CHROMEDRIVER, 'chromium-driver'),
+        ('nginx', 'nginx-light'), ('apache2', 'apache2'), ('lighttpd', 'lighttpd')))
     checks = Checks(args.dist, args.shots)
     work = tempfile.mkdtemp(prefix='zarvendi-servers-')
     os.chmod(work, 0o755)
