@@ -4,11 +4,11 @@
 # reader gets it (web/reader-check.py) and as a finger reaches it
 # (web/touch-check.py) and as a school's server gives it: updates, the
 # page's policy, nothing kept (web/serving-check.py), on Debian's nginx,
-# Apache and lighttpd with the recipes in web/servers/ (web/servers-check.py),
-# then in Firefox and
-# WebKit, Safari's engine, as real windows on a virtual screen
-# (web/engines-check.py), and by ear: Orca, as it comes, in Firefox
-# (tests/orca-web-check.py): each a test of ctest --preset web.
+# Apache and lighttpd with the recipes in web/servers/
+# (web/servers-check.py); then in Firefox and WebKit, Safari's engine, as
+# real windows on a virtual screen (web/engines-check.py), and by ear:
+# Orca, as it comes, in Firefox (tests/orca-web-check.py): each a test of
+# ctest --preset web.
 set -e
 # shellcheck source=tools/common.sh
 . "$(dirname "$0")/../tools/common.sh"
