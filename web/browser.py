@@ -460,18 +460,19 @@ class Page:
 
 class Chromium:
     """Debian's Chromium, headless, through Debian's ChromeDriver, with a
-    fresh profile that goes with it, or the one given. WebGL 2 works headless
+    fresh profile that goes with it, or the one given, and flags of the
+    caller's (a proxy) after ours. WebGL 2 works headless
     with no GPU flag: Chromium falls back to SwiftShader."""
 
     FLAGS = ['--headless', '--no-first-run', '--no-default-browser-check',
              '--disable-background-networking', '--disable-component-update', '--disable-sync',
              '--disable-default-apps', '--mute-audio', '--window-size=1280,800']
 
-    def __init__(self, log_path, width=1280, height=800, profile=None):
+    def __init__(self, log_path, width=1280, height=800, profile=None, flags=()):
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         # Root has no sandbox to give Chromium; anybody else keeps it.
-        for flag in self.FLAGS + ['--no-sandbox'] * (os.geteuid() == 0):
+        for flag in self.FLAGS + ['--no-sandbox'] * (os.geteuid() == 0) + list(flags):
             options.add_argument(flag)
         if profile:
             options.add_argument(f'--user-data-dir={profile}')

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds what ships for the browser, with no check: dist/web/ holds
 # index.html, the .js and .wasm with .br and .gz twins, a web app manifest,
-# icons and a service worker. Serve the folder from any static web server.
+# icons and a service worker, each file but index.html, the manifest and
+# sw.js named by its content (web/stamp.sh). Serve the folder from any static web server.
 # The static Qt for WebAssembly it links is built once per machine
 # (tools/build-qt.sh web) and reused after.
 set -e
@@ -27,11 +28,7 @@ rm -rf "$out"
 mkdir -p "$out"
 cp build-web/app/zarvendi.js build-web/app/zarvendi.wasm web/index.html web/page.css web/page.js web/mirror.js \
   web/touch.js web/manifest.webmanifest web/icon-192.png web/icon-512.png "$out/"
+# Named by their content, with their compressed twins.
 sh web/stamp.sh "$out"
-# Twins for servers that send files compressed; no names or times inside.
-for f in index.html page.css page.js zarvendi.js zarvendi.wasm mirror.js touch.js manifest.webmanifest sw.js; do
-  gzip -9n -c "$out/$f" >"$out/$f.gz"
-  brotli -q 11 -c "$out/$f" >"$out/$f.br"
-done
 sh tools/sums.sh
 stage "page"

@@ -44,6 +44,11 @@ def built_files(folder):
                   and f != 'sw.js' and not f.endswith(('.br', '.gz')) and f != 'SHA256SUMS')
 
 
+def plain(name):
+    """A file's name without the digest of its content the build put in it."""
+    return re.sub(r'\.[0-9a-f]{16}(?=\.[^.]+(\.br|\.gz)?$)', '', name)
+
+
 def digests(folder):
     return {f: hashlib.sha256(open(os.path.join(folder, f), 'rb').read()).hexdigest() for f in built_files(folder)}
 
@@ -157,8 +162,8 @@ class Checks(browser.Run):
         kept an hour. Until the second is whole she has the first whole;
         the visit after it is whole, the second, online and offline."""
         first, second = digests(self.dist), digests(self.second)
-        same = [f for f in first if first[f] == second.get(f)]
-        if same or set(first) != set(second):
+        same = sorted(set(first.values()) & set(second.values()))
+        if same or sorted(map(plain, first)) != sorted(map(plain, second)):
             raise Failure(f'the second build is not the first with every file changed: {same or sorted(second)}')
         site = tempfile.mkdtemp(prefix='zarvendi-site-')
         profile = tempfile.mkdtemp(prefix='zarvendi-profile-')
@@ -192,10 +197,11 @@ class Checks(browser.Run):
             kept(first, first, 'after the first visit')
             # Everything of the second build but its .wasm: the worker that
             # comes with it finds a file of another build, and keeps the first.
-            put_in_place(self.second, site, 3600, leave=('zarvendi.wasm', 'zarvendi.wasm.br', 'zarvendi.wasm.gz'))
+            wasm = [f for f in os.listdir(self.second) if plain(f).startswith('zarvendi.wasm')]
+            put_in_place(self.second, site, 3600, leave=wasm)
             updated(visit())
             kept(first, first, 'with the second build half in place')
-            put_in_place(self.second, site, 3600, only=('zarvendi.wasm', 'zarvendi.wasm.br', 'zarvendi.wasm.gz'))
+            put_in_place(self.second, site, 3600, only=wasm)
             updated(visit())
             kept(first, second, 'at the visit that finds the second build whole')
             visit()

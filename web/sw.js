@@ -1,6 +1,6 @@
 // Keeps the whole page for use without a network, one build at a time.
-// A new build is fetched from the server itself, past every cache on the
-// way, and stored only when each file is the one that build was made of;
+// A new build is fetched whole, and stored only when each file is the one
+// that build was made of;
 // until then, and whenever that fails, the build kept goes on serving.
 "use strict";
 const STORE = "zarvendi-@VERSION@";
@@ -12,18 +12,23 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, "0"); }).join("");
 }
 
+// A file named by its content is the same wherever it was kept: from the
+// browser's cache first, from the server's copy if that one is not whole.
+// The page's entry points keep their names, so they are asked for under a
+// name never asked before, which no cache on the way can answer, even one
+// that ignores what it is told to ask again for.
 async function fetchWhole(name) {
-  // "reload": not from the browser's cache, and asking proxies for the
-  // server's own copy, whatever they were told they may keep.
-  const response = await fetch(name, { cache: "reload" });
-  if (!response.ok)
-    throw new Error(name + ": " + response.status);
-  const digest = hex(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer()));
-  // Another build's file: the server holds a build being put in place, or
-  // something on the way kept an old one.
-  if (digest !== FILES[name])
-    throw new Error(name + " is not this build's");
-  return response;
+  const named = /\.[0-9a-f]{16}\.[a-z]+$/.test(name);
+  for (const cache of named ? ["default", "reload"] : ["no-store"]) {
+    const response = await fetch(named ? name : name + "?" + Math.random().toString(36).slice(2), { cache: cache });
+    if (!response.ok)
+      throw new Error(name + ": " + response.status);
+    const digest = hex(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer()));
+    if (digest === FILES[name])
+      return response;
+  }
+  // Another build's file: the server holds a build being put in place.
+  throw new Error(name + " is not this build's");
 }
 
 self.addEventListener("install", function (event) {
