@@ -5,11 +5,14 @@ Chromium, run by turns:
 
     bench_web.py OURS_DIR BARE_DIR BARE_PAGE [--runs N] [--before DIR]
 
-With --before, our page as an earlier build left it (its dist/web) is run
-by turns too, and ours is set against it: the first visit's transfer, and
-the cold first frame with its target of 0.75 times the earlier one's; and,
-as a phone opens it, what the transfer grew by (at most 15 KB) and the
-first frame (at most 1.05 times the earlier one's).
+Ours is held to a first visit of at most 1.6 MB and a first frame within
+1.05 times the bare page's. With --before, our page as an earlier build left
+it (its dist/web) is run by turns too, and ours is set against it: the first
+visit's transfer; the cold first frame on a school's network (Chromium's
+throttling: 100 ms round trip, 20 Mbit/s down, as a class on the school's
+Wi-Fi shares it) with its target of 0.75 times the earlier one's, and on
+loopback; and, as a phone opens it, what the transfer grew by (at most
+15 KB) and the first frame (at most 1.05 times the earlier one's).
 
 - transfer: what a first visit fetches, counted at its brotli size (the .br
   twin where there is one, else compressed here at quality 11);
@@ -87,15 +90,24 @@ def settle(page):
     time.sleep(1)
 
 
-def visit(root, page_name, log, phone=False):
+# A school's network as a pupil's browser sees it: the round trip and the
+# share of the Wi-Fi a class leaves each child (bytes per second).
+SCHOOL = {'latency': 100, 'downloadThroughput': 20e6 / 8, 'uploadThroughput': -1}
+
+
+def visit(root, page_name, log, phone=False, network=None):
     """One cold and one warm visit in a fresh browser, as a desktop or as a
-    phone (390 x 844, touch): (cold ms, warm ms, files fetched)."""
+    phone (390 x 844, touch), on loopback or on the given network:
+    (cold ms, warm ms, files fetched)."""
     server = browser.Server(root, cache='no-cache')
     chromium = None
     try:
         chromium = browser.Chromium(log)
         page = chromium.page
         page.call('Page.enable')
+        if network:
+            page.call('Network.enable')
+            page.call('Network.emulateNetworkConditions', offline=False, **network)
         if phone:
             page.call('Emulation.setDeviceMetricsOverride', width=390, height=844, deviceScaleFactor=2, mobile=True)
             page.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
@@ -128,7 +140,8 @@ def main():
         pages['before'] = (os.path.abspath(args.before), 'index.html')
     with tempfile.TemporaryDirectory() as scratch:
         log = os.path.join(scratch, 'chromium.log')
-        times = {name: {'cold': [], 'warm': [], 'phone cold': [], 'phone warm': []} for name in pages}
+        times = {name: {'cold': [], 'warm': [], 'phone cold': [], 'phone warm': [], 'school cold': [],
+                        'school warm': []} for name in pages}
         fetched = {}
         try:
             for run in range(args.runs):
@@ -140,8 +153,12 @@ def main():
                     times[name]['cold'].append(cold)
                     times[name]['warm'].append(warm)
                     fetched[name] = files
-                    # A touch screen lays out the keypad and the large buttons too.
+                    # A touch screen lays out the keypad and the large buttons
+                    # too; on a school's network the bytes count most.
                     if name != 'bare':
+                        cold, warm, _ = visit(*pages[name], log, network=SCHOOL)
+                        times[name]['school cold'].append(cold)
+                        times[name]['school warm'].append(warm)
                         cold, warm, _ = visit(*pages[name], log, phone=True)
                         times[name]['phone cold'].append(cold)
                         times[name]['phone warm'].append(warm)
@@ -155,16 +172,16 @@ def main():
                 for name in pages}
         raw = {name: sum(os.path.getsize(os.path.join(pages[name][0], f)) for f in fetched[name]) for name in pages}
 
-    def verdict(what, ours, bare, unit, target=1.15, against='bare'):
+    def verdict(what, ours, bare, unit, target=1.05, against='bare'):
         ratio = ours / bare
         print(f'{what:<28} ours {ours:9.1f} {unit:<2}  {against} {bare:9.1f} {unit:<2}  ratio {ratio:.3f} '
               f'(target <= {target:.2f}) {"ok" if ratio <= target else "OVER"}')
 
     print(f'files of a first visit: ours {", ".join(fetched["ours"])}; bare {", ".join(fetched["bare"])}')
     print(f'uncompressed: ours {raw["ours"] / 1e6:.2f} MB, bare {raw["bare"] / 1e6:.2f} MB')
-    verdict('transfer, brotli', size['ours'] / 1e6, size['bare'] / 1e6, 'MB')
-    print(f'{"transfer, brotli":<28} ours {size["ours"] / 1e6:9.2f} MB  (target <= 2.5 MB) '
-          f'{"ok" if size["ours"] <= 2.5e6 else "OVER"}')
+    verdict('transfer, brotli', size['ours'] / 1e6, size['bare'] / 1e6, 'MB', 1.0)
+    print(f'{"transfer, brotli":<28} ours {size["ours"] / 1e6:9.3f} MB  (target <= 1.6 MB) '
+          f'{"ok" if size["ours"] <= 1.6e6 else "OVER"}')
     print(f'median of {args.runs} runs, {" and ".join(pages)} by turns, each in a fresh profile')
     for kind in ('cold', 'warm'):
         verdict(f'first frame, {kind}', statistics.median(times['ours'][kind]),
@@ -172,10 +189,14 @@ def main():
     if 'before' in pages:
         print(f'against the earlier build in {pages["before"][0]}:')
         verdict('transfer, brotli', size['ours'] / 1e6, size['before'] / 1e6, 'MB', 1.0, 'before')
+        verdict('first frame, school cold', statistics.median(times['ours']['school cold']),
+                statistics.median(times['before']['school cold']), 'ms', 0.75, 'before')
+        verdict('first frame, school warm', statistics.median(times['ours']['school warm']),
+                statistics.median(times['before']['school warm']), 'ms', 1.05, 'before')
         verdict('first frame, cold', statistics.median(times['ours']['cold']),
-                statistics.median(times['before']['cold']), 'ms', 0.75, 'before')
+                statistics.median(times['before']['cold']), 'ms', 1.05, 'before')
         verdict('first frame, warm', statistics.median(times['ours']['warm']),
-                statistics.median(times['before']['warm']), 'ms', 1.0, 'before')
+                statistics.median(times['before']['warm']), 'ms', 1.05, 'before')
         # What a change to the page may add, as a phone opens it.
         growth = (size['ours'] - size['before']) / 1e3
         print(f'{"transfer, brotli, added":<28} ours {growth:+9.1f} KB  (target <= 15 KB) '

@@ -4,7 +4,8 @@
 # and warm (the next visit), against a bare Qt for WebAssembly page of the
 # same widgets built the same way, run by turns. Needs the web build
 # (sh tools/web.sh). Takes --quick, and --against REV: the page as commit REV
-# built it is run by turns as well, and ours is set against it. That page is
+# built it is run by turns as well, and ours is set against it, on loopback
+# and on a school's network (Chromium's throttling). That page is
 # built once a machine (its Qt too, kept apart under
 # /var/cache/zarvendi-qt-web-against) and kept under /var/cache/zarvendi-bench.
 set -e

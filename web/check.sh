@@ -6,7 +6,8 @@
 # page's policy, nothing kept (web/serving-check.py), updates behind
 # Debian's Squid (web/proxy-check.py), on Debian's nginx,
 # Apache and lighttpd with the recipes in web/servers/
-# (web/servers-check.py); then in Firefox and WebKit, Safari's engine, as
+# (web/servers-check.py), and no heavier on a first visit than a school's
+# Wi-Fi should carry (web/weight-check.py); then in Firefox and WebKit, Safari's engine, as
 # real windows on a virtual screen (web/engines-check.py), and by ear:
 # Orca, as it comes, in Firefox (tests/orca-web-check.py): each a test of
 # ctest --preset web.

@@ -12,7 +12,7 @@ cd "$top"
 stage_label="web dist"
 
 refresh_package_lists
-need cmake ninja-build emscripten brotli gzip fonts-wine qt6-base-dev qt6-base-dev-tools ca-certificates
+need cmake ninja-build emscripten binaryen brotli gzip fonts-wine fonttools terser qt6-base-dev qt6-base-dev-tools ca-certificates
 stage "packages"
 
 static_qt web
@@ -28,6 +28,14 @@ rm -rf "$out"
 mkdir -p "$out"
 cp build-web/app/zarvendi.js build-web/app/zarvendi.wasm web/index.html web/page.css web/page.js web/mirror.js \
   web/touch.js web/manifest.webmanifest web/icon-192.png web/icon-512.png "$out/"
+# Smaller still, as every pupil fetches it: the optimiser run again on the
+# program until it gains no more, with what emcc's own run assumes (its
+# features, the memory below the data unused and zero-filled); and the
+# glue's names shortened (Debian's terser, with Node.js finding Debian's
+# libraries through NODE_PATH).
+wasm-opt -Oz --converge --low-memory-unused --zero-filled-memory --mvp-features --enable-mutable-globals \
+  "$out/zarvendi.wasm" -o "$out/zarvendi.wasm"
+NODE_PATH=/usr/share/nodejs terser "$out/zarvendi.js" --compress --mangle --output "$out/zarvendi.js"
 # Named by their content, with their compressed twins.
 sh web/stamp.sh "$out"
 sh tools/sums.sh
