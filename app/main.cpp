@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
-#ifndef __EMSCRIPTEN__
 #include "DisplayCheck.h"
-#endif
 #include "Forms.h"
 #include "Hooks.h"
 #include "Start.h"
@@ -55,13 +53,9 @@ int main(int argc, char *argv[])
         return *code;
 
     prepareSystem();
-#ifdef __EMSCRIPTEN__
-    QApplication app(argc, argv); // the page is its display: nothing to check
-#else
     std::optional<DisplayCheck> check(std::in_place);
     QApplication app(argc, argv);
     check.reset();
-#endif
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zarvendi.png")));
     QApplication::setDesktopFileName(QStringLiteral("org.example.zarvendi"));
 
