@@ -275,8 +275,9 @@
     // The build the server holds, asked for under a name never asked
     // before, which no cache on the way can answer with an old copy; its
     // worker is registered under that build's name, so the browser fetches
-    // a worker it has not seen only when the build is new.
-    fetch("sw.js?" + Math.random().toString(36).slice(2), { cache: "no-store" }).then(function (response) {
+    // a worker it has not seen only when the build is new. (page.kept: done
+    // asking, for the checks.)
+    page.kept = fetch("sw.js?" + Math.random().toString(36).slice(2), { cache: "no-store" }).then(function (response) {
       return response.ok ? response.text() : Promise.reject(new Error(response.status));
     }).then(function (text) {
       const build = /"zarvendi-([0-9a-f]{16})"/.exec(text);

@@ -100,8 +100,10 @@ STORES = """(async () => {
   return out;
 })()"""
 
-# Settled: a worker active and none installing or waiting, or no worker at all.
-SETTLED = """navigator.serviceWorker.getRegistration().then(r =>
+# Settled: the page done asking which build the server holds, then a worker
+# active and none installing or waiting, or no worker at all.
+SETTLED = """(window.zarvendiPage && zarvendiPage.kept || Promise.resolve())
+  .then(() => navigator.serviceWorker.getRegistration()).then(r =>
   !r ? 'none' : (r.installing || r.waiting || !r.active || r.active.state !== 'activated') ? '' : r.active.scriptURL)"""
 
 
