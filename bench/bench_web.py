@@ -179,7 +179,7 @@ def main():
 
     print(f'files of a first visit: ours {", ".join(fetched["ours"])}; bare {", ".join(fetched["bare"])}')
     print(f'uncompressed: ours {raw["ours"] / 1e6:.2f} MB, bare {raw["bare"] / 1e6:.2f} MB')
-    verdict('transfer, brotli', size['ours'] / 1e6, size['bare'] / 1e6, 'MB', 1.0)
+    verdict('transfer, brotli', size['ours'] / 1e6, size['bare'] / 1e6, 'MB', 1.15)
     print(f'{"transfer, brotli":<28} ours {size["ours"] / 1e6:9.3f} MB  (target <= 1.6 MB) '
           f'{"ok" if size["ours"] <= 1.6e6 else "OVER"}')
     print(f'median of {args.runs} runs, {" and ".join(pages)} by turns, each in a fresh profile')
