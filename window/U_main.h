@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Announcement.h"
+#include "Announcer.h"
 #include "Forms.h"
 #include "TBitBtn.h"
 #include "TCheckBox.h"
