@@ -14,7 +14,7 @@
 void TForm1::FormCreate(TObject *)
 {
     Tick = 1;
-    Tick_Interval = 200;
+    Tick_Interval = defaultTickInterval;
     Count_Yes.fill(0);
     Count_No.fill(0);
     Clear_LB();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Announcer.h"
+#include "Countdown.h"
 #include "Forms.h"
 #include "TBitBtn.h"
 #include "TCheckBox.h"
@@ -128,7 +129,7 @@ public:
     TLabel Label17{this, "Label17"};           // «Ограничение»
     TEdit Edit_Check{this, "Edit_Check"};      // the limit, under «Ограничение»
     TProgressBar ProgressBar1{this, "ProgressBar1"}; // the question's time, steps 0..40
-    TTimer Timer1{"Timer1", 200};              // the countdown's tick
+    TTimer Timer1{"Timer1", defaultTickInterval}; // the countdown's tick
 
     TLabel Label28{this, "Label28"};           // «Техническая поддержка:», along the bottom
 
