@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Random.h"
 
-uint32_t Random_State = 0;
-
 uint32_t Random_Below(uint32_t n)
 {
     Random_State = Random_State * 134775813u + 1u;

@@ -6,10 +6,10 @@
 class QString;
 class QWidget;
 
-// What differs between the systems we ship to, each system's in a file of
-// its own: LinuxHooks.cpp, WindowsHooks.cpp, and for the browser
-// WebPage.cpp, WebBeep.cpp and WebMirror.cpp. Only the build chooses among
-// them.
+// What differs between the systems we ship to, each system's in a folder of
+// its own under systems/ that implements all of it: linux/, windows/, and
+// browser/ (the page, its beep, its screen-reader bridge). Only the build
+// chooses among them.
 
 // Before the application object exists.
 void prepareSystem();

@@ -4,6 +4,7 @@
 #include "Countdown.h"
 #include "DrillState.h"
 #include "Random.h"
+#include "RunState.h"
 #include "SysUtils.h"
 #include "U_main.h"
 
@@ -27,15 +28,14 @@ inline int marks()
 }
 
 // A fresh window as the program makes it, with the error box and the beep
-// recorded instead of shown and sounded. Random_State and Limit are reset
-// too: a run starts with them so, and tests must not depend on each other.
+// recorded instead of shown and sounded. The run's state is reset first,
+// as start-up does: tests must not depend on each other.
 class FormFixture
 {
 public:
     FormFixture()
     {
-        Random_State = 0;
-        Limit = noLimit;
+        resetRunState();
         m_oldBox = setErrorBox([this](const QString &caption, const QString &text) {
             captions << caption;
             errors << text;

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void badRangeChangesNothing_data();
     void badRangeChangesNothing();
     void checkFromElsewhereReturnsFocus();
+    void enterWithoutTextChecksTheAnswer();
 
 private:
     std::unique_ptr<FormFixture> f;
@@ -167,6 +168,13 @@ void TestAnswerCheck::checkFromElsewhereReturnsFocus()
     form.ComboBox2.Handle()->setFocus();
     form.Check_Rez(); // as the countdown runs it
     QCOMPARE(QApplication::focusWidget(), form.ED_Rez.Handle());
+}
+
+void TestAnswerCheck::enterWithoutTextChecksTheAnswer()
+{
+    f->type(f->rightAnswer());
+    QTest::sendKeyEvent(QTest::Click, f->form->ED_Rez.Handle(), Qt::Key_Return, QString(), Qt::NoModifier);
+    QCOMPARE(f->form->LB_Yes_Sum.Caption(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestAnswerCheck)

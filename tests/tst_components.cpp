@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FormFixture.h"
+// The component kinds on a small form of their own.
 #include "QuietCursor.h"
+#include "SmallForm.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
@@ -16,7 +17,7 @@ class TestComponents : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<FormFixture>(); }
+    void init() { f = std::make_unique<SmallFormFixture>(); }
     void cleanup() { f.reset(); }
 
     void labelSizesToCaptionAndKeepsLeftEdge();
@@ -24,19 +25,17 @@ private Q_SLOTS:
     void radioClickFiresOnlyOnAnotherItem();
     void comboChangeFiresOnUserEditsAndPicksOnly();
     void comboClearEmptiesText();
-    void rangeBoxCompletesWhileTyping_data();
-    void rangeBoxCompletesWhileTyping();
     void checkBoxClickSeesNewState();
     void longTextStopsTheCursorBlinking_data();
     void longTextStopsTheCursorBlinking();
 
 private:
-    std::unique_ptr<FormFixture> f;
+    std::unique_ptr<SmallFormFixture> f;
 };
 
 void TestComponents::labelSizesToCaptionAndKeepsLeftEdge()
 {
-    TLabel &label = f->form->Lb_Yes5;
+    TLabel &label = f->form->Label;
     const QFontMetrics metrics(label.Handle()->font());
     label.SetCaption(QStringLiteral("12345"));
     QCOMPARE(label.Left(), 350);
@@ -51,7 +50,8 @@ void TestComponents::labelSizesToCaptionAndKeepsLeftEdge()
 void TestComponents::clickFromCodeRunsWhateverTheState()
 {
     int clicks = 0;
-    TBitBtn &button = f->form->bb_start; // disabled from start-up
+    TBitBtn &button = f->form->Button;
+    button.SetEnabled(false);
     button.OnClick = [&](TObject *) { ++clicks; };
     QTest::mouseClick(button.Handle(), Qt::LeftButton);
     QCOMPARE(clicks, 0); // a disabled button takes no mouse click
@@ -63,15 +63,15 @@ void TestComponents::clickFromCodeRunsWhateverTheState()
 
 void TestComponents::radioClickFiresOnlyOnAnotherItem()
 {
-    TRadioGroup &group = f->form->RG2;
+    TRadioGroup &group = f->form->Group;
     QList<int> seen;
     group.OnClick = [&](TObject *) { seen << group.ItemIndex(); };
 
-    f->pickMode(0); // already selected
+    f->pick(0); // already selected
     QVERIFY(seen.isEmpty());
-    f->pickMode(1);
+    f->pick(1);
     QCOMPARE(seen, QList<int>{1});
-    f->pickMode(1);
+    f->pick(1);
     QCOMPARE(seen, QList<int>{1});
     QTest::keyClick(group.Button(1), Qt::Key_Left); // arrows select too
     QCOMPARE(seen, (QList<int>{1, 0}));
@@ -84,7 +84,7 @@ void TestComponents::radioClickFiresOnlyOnAnotherItem()
 
 void TestComponents::comboChangeFiresOnUserEditsAndPicksOnly()
 {
-    TComboBox &box = f->form->ComboBox2; // no handler of its own in the window
+    TComboBox &box = f->form->Combo;
     auto *qt = static_cast<QComboBox *>(box.Handle());
     QStringList seen;
     box.OnChange = [&](TObject *) { seen << box.Text(); };
@@ -107,7 +107,7 @@ void TestComponents::comboChangeFiresOnUserEditsAndPicksOnly()
 
 void TestComponents::comboClearEmptiesText()
 {
-    TComboBox &box = f->form->ComboBox2;
+    TComboBox &box = f->form->Combo;
     QCOMPARE(box.Text(), QStringLiteral("9"));
     box.ClearItems();
     QCOMPARE(box.Text(), QString());
@@ -116,51 +116,9 @@ void TestComponents::comboClearEmptiesText()
     QCOMPARE(box.Text(), QString());
 }
 
-// Typed over the whole text, as a learner does after selecting it; "\b" is
-// Backspace. The text completes to the first item that begins with it, the
-// added part selected, so the next key replaces it; the change handler sees
-// the completed text (the upper box follows the lower one).
-void TestComponents::rangeBoxCompletesWhileTyping_data()
-{
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("lower");
-    QTest::addColumn<QString>("upper");
-    QTest::addColumn<QString>("completed");
-    QTest::newRow("1 completes to 10") << "ComboBox1" << "1" << "10" << "10" << "0";
-    QTest::newRow("the next digit replaces the completion") << "ComboBox1" << "15" << "15" << "15" << "";
-    QTest::newRow("Backspace takes the completion away") << "ComboBox1" << "1\b" << "1" << "1" << "";
-    QTest::newRow("3 is an item before 30") << "ComboBox1" << "3" << "3" << "3" << "";
-    QTest::newRow("30 typed whole") << "ComboBox1" << "30" << "30" << "30" << "";
-    QTest::newRow("upper box, 1 completes to 10") << "ComboBox2" << "1" << "2" << "10" << "0";
-    QTest::newRow("upper box, 10 before 100") << "ComboBox2" << "10" << "2" << "10" << "";
-}
-
-void TestComponents::rangeBoxCompletesWhileTyping()
-{
-    QFETCH(QString, box);
-    QFETCH(QString, keys);
-    QFETCH(QString, lower);
-    QFETCH(QString, upper);
-    QFETCH(QString, completed);
-    QLineEdit *edit = f->form->Handle()->findChild<QComboBox *>(box)->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    for (QChar key : keys) {
-        if (key == u'\b')
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, QString(key));
-    }
-    QCOMPARE(f->form->ComboBox1.Text(), lower);
-    QCOMPARE(f->form->ComboBox2.Text(), upper);
-    QCOMPARE(edit->selectedText(), completed);
-    QVERIFY(f->errors.isEmpty());
-}
-
 void TestComponents::checkBoxClickSeesNewState()
 {
-    TCheckBox &box = f->form->CheckBox1;
+    TCheckBox &box = f->form->Check;
     QList<bool> seen;
     box.OnClick = [&](TObject *) { seen << box.Checked(); };
     QTest::mouseClick(box.Handle(), Qt::LeftButton);
@@ -190,16 +148,15 @@ bool blinks(QLineEdit *edit, int flashTime)
 void TestComponents::longTextStopsTheCursorBlinking_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::newRow("answer") << "ED_Rez";
-    QTest::newRow("upper bound") << "ComboBox2";
-    QTest::newRow("limit") << "Edit_Check";
+    QTest::newRow("edit") << "Edit1";
+    QTest::newRow("combo box") << "Combo";
+    QTest::newRow("another edit") << "Edit2";
 }
 
 void TestComponents::longTextStopsTheCursorBlinking()
 {
     QFETCH(QString, field);
-    TForm1 &form = *f->form;
-    form.Edit_Check.SetEnabled(true);
+    TSmallForm &form = *f->form;
     QWidget *focused = form.Handle()->findChild<QWidget *>(field);
     auto *box = qobject_cast<QComboBox *>(focused);
     QLineEdit *edit = box ? box->lineEdit() : static_cast<QLineEdit *>(focused);
@@ -220,9 +177,9 @@ void TestComponents::longTextStopsTheCursorBlinking()
     QVERIFY(blinks(edit, normal));
     edit->setText(QString(longText + 1, QChar(u'7')));
     QCOMPARE(hints->cursorFlashTime(), 0);
-    form.ED_Rez.Handle()->setFocus(); // a short field takes the focus
-    if (field == QLatin1String("ED_Rez"))
-        form.BitBtn2.Handle()->setFocus();
+    form.Edit1.Handle()->setFocus(); // a short field takes the focus
+    if (field == QLatin1String("Edit1"))
+        form.Button.Handle()->setFocus();
     QCOMPARE(hints->cursorFlashTime(), normal);
 }
 

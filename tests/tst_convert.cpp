@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Controls.h"
+#include "Forms.h"
 #include "SysUtils.h"
 
 #include <QTest>

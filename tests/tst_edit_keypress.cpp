@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FormFixture.h"
+// TEdit and its key handler, on a small form of their own.
+#include "SmallForm.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -11,13 +12,12 @@ class TestEditKeyPress : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<FormFixture>(); }
+    void init() { f = std::make_unique<SmallFormFixture>(); }
     void cleanup() { f.reset(); }
 
     void handlerSeesEveryKeyBeforeTheEdit();
     void keyWithoutTextCountsByItsCode_data();
     void keyWithoutTextCountsByItsCode();
-    void enterWithoutTextChecksTheAnswer();
     void zeroedKeyIsSwallowedChangedKeyIsTyped();
     void errorInHandlerStopsTheKey();
     void textHasNoLengthLimit();
@@ -26,18 +26,18 @@ private Q_SLOTS:
     void focusOnDisabledOrHiddenEditFails();
 
 private:
-    QLineEdit *rez() const { return static_cast<QLineEdit *>(f->form->ED_Rez.Handle()); }
-    std::unique_ptr<FormFixture> f;
+    QLineEdit *rez() const { return static_cast<QLineEdit *>(f->form->Edit1.Handle()); }
+    std::unique_ptr<SmallFormFixture> f;
 };
 
 void TestEditKeyPress::handlerSeesEveryKeyBeforeTheEdit()
 {
     std::vector<std::pair<char16_t, QString>> seen;
-    f->form->ED_Rez.OnKeyPress = [&](TObject *Sender, char16_t &Key) {
-        QCOMPARE(Sender, &f->form->ED_Rez);
+    f->form->Edit1.OnKeyPress = [&](TObject *Sender, char16_t &Key) {
+        QCOMPARE(Sender, &f->form->Edit1);
         seen.emplace_back(Key, rez()->text());
     };
-    f->form->ED_Rez.SetText(QString());
+    f->form->Edit1.SetText(QString());
     QTest::keyClick(rez(), Qt::Key_1);
     QTest::sendKeyEvent(QTest::Click, rez(), Qt::Key_unknown, QStringLiteral("я"), Qt::NoModifier);
     QTest::keyClick(rez(), Qt::Key_Return);
@@ -54,25 +54,25 @@ void TestEditKeyPress::handlerSeesEveryKeyBeforeTheEdit()
 // The browser's platform sends Enter and Esc with no text at all.
 void TestEditKeyPress::keyWithoutTextCountsByItsCode_data()
 {
-    QTest::addColumn<bool>("limitField");
+    QTest::addColumn<bool>("secondEdit");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("seen");
     QTest::addColumn<QString>("textAfter");
-    QTest::newRow("Enter, answer field") << false << int(Qt::Key_Return) << 13 << QStringLiteral("12");
-    QTest::newRow("keypad Enter, answer field") << false << int(Qt::Key_Enter) << 13 << QStringLiteral("12");
-    QTest::newRow("Esc, answer field") << false << int(Qt::Key_Escape) << 27 << QStringLiteral("12");
-    QTest::newRow("Backspace, answer field") << false << int(Qt::Key_Backspace) << 8 << QStringLiteral("1");
-    QTest::newRow("Enter, limit field") << true << int(Qt::Key_Return) << 13 << QStringLiteral("12");
-    QTest::newRow("Esc, limit field") << true << int(Qt::Key_Escape) << 27 << QStringLiteral("12");
+    QTest::newRow("Enter, Edit1") << false << int(Qt::Key_Return) << 13 << QStringLiteral("12");
+    QTest::newRow("keypad Enter, Edit1") << false << int(Qt::Key_Enter) << 13 << QStringLiteral("12");
+    QTest::newRow("Esc, Edit1") << false << int(Qt::Key_Escape) << 27 << QStringLiteral("12");
+    QTest::newRow("Backspace, Edit1") << false << int(Qt::Key_Backspace) << 8 << QStringLiteral("1");
+    QTest::newRow("Enter, Edit2") << true << int(Qt::Key_Return) << 13 << QStringLiteral("12");
+    QTest::newRow("Esc, Edit2") << true << int(Qt::Key_Escape) << 27 << QStringLiteral("12");
 }
 
 void TestEditKeyPress::keyWithoutTextCountsByItsCode()
 {
-    QFETCH(bool, limitField);
+    QFETCH(bool, secondEdit);
     QFETCH(int, key);
     QFETCH(int, seen);
     QFETCH(QString, textAfter);
-    TEdit &edit = limitField ? f->form->Edit_Check : f->form->ED_Rez;
+    TEdit &edit = secondEdit ? f->form->Edit2 : f->form->Edit1;
     std::vector<int> keys;
     edit.OnKeyPress = [&](TObject *, char16_t &Key) { keys.push_back(Key); };
     edit.SetText(QStringLiteral("12"));
@@ -84,33 +84,26 @@ void TestEditKeyPress::keyWithoutTextCountsByItsCode()
     QCOMPARE(qt->text(), textAfter); // the edit still does its own part
 }
 
-void TestEditKeyPress::enterWithoutTextChecksTheAnswer()
-{
-    f->type(f->rightAnswer());
-    QTest::sendKeyEvent(QTest::Click, rez(), Qt::Key_Return, QString(), Qt::NoModifier);
-    QCOMPARE(f->form->LB_Yes_Sum.Caption(), QStringLiteral("1"));
-}
-
 void TestEditKeyPress::zeroedKeyIsSwallowedChangedKeyIsTyped()
 {
-    f->form->ED_Rez.OnKeyPress = [](TObject *, char16_t &Key) {
+    f->form->Edit1.OnKeyPress = [](TObject *, char16_t &Key) {
         if (Key == u'x')
             Key = 0;
         else if (Key == u'a')
             Key = u'b';
     };
-    f->form->ED_Rez.SetText(QString());
+    f->form->Edit1.SetText(QString());
     QTest::keyClicks(rez(), QStringLiteral("1x2a"));
     QCOMPARE(rez()->text(), QStringLiteral("12b"));
 }
 
 void TestEditKeyPress::errorInHandlerStopsTheKey()
 {
-    f->form->ED_Rez.OnKeyPress = [](TObject *, char16_t &Key) {
+    f->form->Edit1.OnKeyPress = [](TObject *, char16_t &Key) {
         if (Key == u'!')
             throw Exception(QStringLiteral("no"));
     };
-    f->form->ED_Rez.SetText(QString());
+    f->form->Edit1.SetText(QString());
     QTest::keyClicks(rez(), QStringLiteral("1!2"));
     QCOMPARE(rez()->text(), QStringLiteral("12"));
     QCOMPARE(f->errors, QStringList{QStringLiteral("no.")});
@@ -119,18 +112,18 @@ void TestEditKeyPress::errorInHandlerStopsTheKey()
 void TestEditKeyPress::textHasNoLengthLimit()
 {
     const QString megabyte(1 << 20, QChar(u'7'));
-    f->form->ED_Rez.SetText(megabyte);
-    QCOMPARE(f->form->ED_Rez.Text().size(), megabyte.size());
-    f->form->ComboBox2.SetText(megabyte);
-    QCOMPARE(f->form->ComboBox2.Text().size(), megabyte.size());
+    f->form->Edit1.SetText(megabyte);
+    QCOMPARE(f->form->Edit1.Text().size(), megabyte.size());
+    f->form->Combo.SetText(megabyte);
+    QCOMPARE(f->form->Combo.Text().size(), megabyte.size());
 }
 
 void TestEditKeyPress::focusFromCodeSelectsAll()
 {
-    f->form->ED_Rez.SetText(QStringLiteral("123"));
-    f->form->BitBtn1.Handle()->setFocus();
+    f->form->Edit1.SetText(QStringLiteral("123"));
+    f->form->Button.Handle()->setFocus();
     rez()->deselect();
-    f->form->ED_Rez.SetFocus();
+    f->form->Edit1.SetFocus();
     QCOMPARE(QApplication::focusWidget(), rez());
     QCOMPARE(rez()->selectedText(), QStringLiteral("123"));
 }
@@ -145,7 +138,7 @@ void TestEditKeyPress::focusOnDisabledOrHiddenEditFails_data()
 void TestEditKeyPress::focusOnDisabledOrHiddenEditFails()
 {
     QFETCH(bool, disable);
-    TEdit &edit = f->form->ED_Rez;
+    TEdit &edit = f->form->Edit1;
     if (disable)
         edit.SetEnabled(false);
     else

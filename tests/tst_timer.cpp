@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Forms.h"
 #include "SysUtils.h"
 #include "TTimer.h"
 

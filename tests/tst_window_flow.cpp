@@ -23,6 +23,8 @@ private Q_SLOTS:
     void upperList_data();
     void upperList();
     void deletedLowerBoundEmptiesUpperBox();
+    void rangeBoxCompletesWhileTyping_data();
+    void rangeBoxCompletesWhileTyping();
 
 private:
     std::unique_ptr<FormFixture> f;
@@ -184,6 +186,48 @@ void TestWindowFlow::deletedLowerBoundEmptiesUpperBox()
     f->typeInto(form.ComboBox1, QStringLiteral("3"));
     QCOMPARE(form.ComboBox2.Text(), QStringLiteral("3"));
     QCOMPARE(form.ComboBox2.Items().size(), 17);
+}
+
+// Typed over the whole text, as a learner does after selecting it; "\b" is
+// Backspace. The text completes to the first item that begins with it, the
+// added part selected, so the next key replaces it; the change handler sees
+// the completed text (the upper box follows the lower one).
+void TestWindowFlow::rangeBoxCompletesWhileTyping_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("completed");
+    QTest::newRow("1 completes to 10") << "ComboBox1" << "1" << "10" << "10" << "0";
+    QTest::newRow("the next digit replaces the completion") << "ComboBox1" << "15" << "15" << "15" << "";
+    QTest::newRow("Backspace takes the completion away") << "ComboBox1" << "1\b" << "1" << "1" << "";
+    QTest::newRow("3 is an item before 30") << "ComboBox1" << "3" << "3" << "3" << "";
+    QTest::newRow("30 typed whole") << "ComboBox1" << "30" << "30" << "30" << "";
+    QTest::newRow("upper box, 1 completes to 10") << "ComboBox2" << "1" << "2" << "10" << "0";
+    QTest::newRow("upper box, 10 before 100") << "ComboBox2" << "10" << "2" << "10" << "";
+}
+
+void TestWindowFlow::rangeBoxCompletesWhileTyping()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(QString, completed);
+    QLineEdit *edit = f->form->Handle()->findChild<QComboBox *>(box)->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    for (QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, QString(key));
+    }
+    QCOMPARE(f->form->ComboBox1.Text(), lower);
+    QCOMPARE(f->form->ComboBox2.Text(), upper);
+    QCOMPARE(edit->selectedText(), completed);
+    QVERIFY(f->errors.isEmpty());
 }
 
 QTEST_MAIN(TestWindowFlow)

@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "RunState.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-// The timed test's state, one instance for the whole run.
-extern int32_t Tick;          // countdown position of the question, 1..41
-extern int32_t Tick_Interval; // milliseconds per countdown tick
-extern int32_t Limit;         // correct answers that end a limited test; noLimit none
-
-constexpr int32_t noLimit = -1;
 
 // A question's time: the bar shows steps 1..40, the 41st tick is the time-out.
 constexpr int32_t lastStep = 40;
@@ -37,6 +32,9 @@ constexpr int32_t secondsLeft(int32_t tick, int32_t interval)
 
 // Milliseconds per tick for the difficulty levels "1".."4".
 constexpr std::array<int32_t, 4> levelIntervals{50, 100, 200, 400};
+
+// The tick until a level is chosen: level "3"'s.
+constexpr int32_t defaultTickInterval = levelIntervals[2];
 
 // The tick of a level by its index 0..3; any other fails (std::out_of_range).
 constexpr int32_t levelInterval(int level)

@@ -14,7 +14,7 @@
 void TForm1::FormCreate(TObject *)
 {
     Tick = 1;
-    Tick_Interval = 200;
+    Tick_Interval = defaultTickInterval;
     Count_Yes.fill(0);
     Count_No.fill(0);
     Clear_LB();
@@ -78,10 +78,9 @@ void TForm1::Check_Rez()
     if (!rangeIsSound(lower, upper))
         throw Exception(rangeError);
 
-    // An empty field, or anything that is not a number, answers 0.
+    // An empty field, or anything that is not a number, leaves it 0.
     int32_t answer = 0;
-    if (!TryStrToInt(ED_Rez.Text(), answer))
-        answer = 0;
+    (void)TryStrToInt(ED_Rez.Text(), answer);
 
     const bool correct = isRight(q, RG2.ItemIndex(), answer);
     if (correct) {

@@ -136,6 +136,8 @@ void TForm1::Timer1Timer(TObject *)
         say(testEndedSentence(correct, StrToInt(LB_No_Sum.Caption())));
         return;
     }
+    // Through 0, so that the next question's period starts now even at an
+    // unchanged interval, and a level chosen meanwhile takes effect here.
     Timer1.SetInterval(0);
     Timer1.SetInterval(Tick_Interval);
     Tick = 1;

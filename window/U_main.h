@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Announcement.h"
+#include "Announcer.h"
+#include "Countdown.h"
 #include "Forms.h"
 #include "TBitBtn.h"
 #include "TCheckBox.h"
@@ -80,42 +81,44 @@ public:
     TLabel Label26{this, "Label26"};           // header «90»
     TLabel Label27{this, "Label27"};           // header «100»
     TLabel Label16{this, "Label16"};           // «Итого»
-    TLabel Lb_Yes2{this, "Lb_Yes2"};           // correct under «2»
-    TLabel Lb_Yes3{this, "Lb_Yes3"};           // correct under «3»
-    TLabel Lb_Yes4{this, "Lb_Yes4"};           // correct under «4»
-    TLabel Lb_Yes5{this, "Lb_Yes5"};           // correct under «5»
-    TLabel Lb_Yes6{this, "Lb_Yes6"};           // correct under «6»
-    TLabel Lb_Yes7{this, "Lb_Yes7"};           // correct under «7»
-    TLabel Lb_Yes8{this, "Lb_Yes8"};           // correct under «8»
-    TLabel Lb_Yes9{this, "Lb_Yes9"};           // correct under «9»
-    TLabel Lb_Yes10{this, "Lb_Yes10"};         // correct under «10»
-    TLabel Lb_Yes11{this, "Lb_Yes11"};         // correct under «20»
-    TLabel Lb_Yes12{this, "Lb_Yes12"};         // correct under «30»
-    TLabel Lb_Yes13{this, "Lb_Yes13"};         // correct under «40»
-    TLabel Lb_Yes14{this, "Lb_Yes14"};         // correct under «50»
-    TLabel Lb_Yes15{this, "Lb_Yes15"};         // correct under «60»
-    TLabel Lb_Yes16{this, "Lb_Yes16"};         // correct under «70»
-    TLabel Lb_Yes17{this, "Lb_Yes17"};         // correct under «80»
-    TLabel Lb_Yes18{this, "Lb_Yes18"};         // correct under «90»
-    TLabel Lb_Yes19{this, "Lb_Yes19"};         // correct under «100»
-    TLabel Lb_no2{this, "Lb_no2"};             // wrong under «2»
-    TLabel Lb_no3{this, "Lb_no3"};             // wrong under «3»
-    TLabel Lb_no4{this, "Lb_no4"};             // wrong under «4»
-    TLabel Lb_no5{this, "Lb_no5"};             // wrong under «5»
-    TLabel Lb_no6{this, "Lb_no6"};             // wrong under «6»
-    TLabel Lb_no7{this, "Lb_no7"};             // wrong under «7»
-    TLabel Lb_no8{this, "Lb_no8"};             // wrong under «8»
-    TLabel Lb_no9{this, "Lb_no9"};             // wrong under «9»
-    TLabel Lb_no10{this, "Lb_no10"};           // wrong under «10»
-    TLabel Lb_no11{this, "Lb_no11"};           // wrong under «20»
-    TLabel Lb_no12{this, "Lb_no12"};           // wrong under «30»
-    TLabel Lb_no13{this, "Lb_no13"};           // wrong under «40»
-    TLabel Lb_no14{this, "Lb_no14"};           // wrong under «50»
-    TLabel Lb_no15{this, "Lb_no15"};           // wrong under «60»
-    TLabel Lb_no16{this, "Lb_no16"};           // wrong under «70»
-    TLabel Lb_no17{this, "Lb_no17"};           // wrong under «80»
-    TLabel Lb_no18{this, "Lb_no18"};           // wrong under «90»
-    TLabel Lb_no19{this, "Lb_no19"};           // wrong under «100»
+    // Under each header, from «2» to «100»: the correct answers (Lb_Yes2..19)
+    // and the wrong ones (Lb_no2..19), paired in scoreLabels (U_main.cpp).
+    TLabel Lb_Yes2{this, "Lb_Yes2"};
+    TLabel Lb_Yes3{this, "Lb_Yes3"};
+    TLabel Lb_Yes4{this, "Lb_Yes4"};
+    TLabel Lb_Yes5{this, "Lb_Yes5"};
+    TLabel Lb_Yes6{this, "Lb_Yes6"};
+    TLabel Lb_Yes7{this, "Lb_Yes7"};
+    TLabel Lb_Yes8{this, "Lb_Yes8"};
+    TLabel Lb_Yes9{this, "Lb_Yes9"};
+    TLabel Lb_Yes10{this, "Lb_Yes10"};
+    TLabel Lb_Yes11{this, "Lb_Yes11"};
+    TLabel Lb_Yes12{this, "Lb_Yes12"};
+    TLabel Lb_Yes13{this, "Lb_Yes13"};
+    TLabel Lb_Yes14{this, "Lb_Yes14"};
+    TLabel Lb_Yes15{this, "Lb_Yes15"};
+    TLabel Lb_Yes16{this, "Lb_Yes16"};
+    TLabel Lb_Yes17{this, "Lb_Yes17"};
+    TLabel Lb_Yes18{this, "Lb_Yes18"};
+    TLabel Lb_Yes19{this, "Lb_Yes19"};
+    TLabel Lb_no2{this, "Lb_no2"};
+    TLabel Lb_no3{this, "Lb_no3"};
+    TLabel Lb_no4{this, "Lb_no4"};
+    TLabel Lb_no5{this, "Lb_no5"};
+    TLabel Lb_no6{this, "Lb_no6"};
+    TLabel Lb_no7{this, "Lb_no7"};
+    TLabel Lb_no8{this, "Lb_no8"};
+    TLabel Lb_no9{this, "Lb_no9"};
+    TLabel Lb_no10{this, "Lb_no10"};
+    TLabel Lb_no11{this, "Lb_no11"};
+    TLabel Lb_no12{this, "Lb_no12"};
+    TLabel Lb_no13{this, "Lb_no13"};
+    TLabel Lb_no14{this, "Lb_no14"};
+    TLabel Lb_no15{this, "Lb_no15"};
+    TLabel Lb_no16{this, "Lb_no16"};
+    TLabel Lb_no17{this, "Lb_no17"};
+    TLabel Lb_no18{this, "Lb_no18"};
+    TLabel Lb_no19{this, "Lb_no19"};
     TLabel LB_Yes_Sum{this, "LB_Yes_Sum"};     // correct in all; the countdown reads it back
     TLabel LB_No_Sum{this, "LB_No_Sum"};       // wrong in all
     TBitBtn BitBtn2{this, "BitBtn2"};          // «Сброс»
@@ -128,7 +131,7 @@ public:
     TLabel Label17{this, "Label17"};           // «Ограничение»
     TEdit Edit_Check{this, "Edit_Check"};      // the limit, under «Ограничение»
     TProgressBar ProgressBar1{this, "ProgressBar1"}; // the question's time, steps 0..40
-    TTimer Timer1{"Timer1", 200};              // the countdown's tick
+    TTimer Timer1{"Timer1", defaultTickInterval}; // the countdown's tick
 
     TLabel Label28{this, "Label28"};           // «Техническая поддержка:», along the bottom
 

@@ -17,7 +17,7 @@ class TForm : public TComponent
 {
 public:
     using TDesign = void (*)(QWidget *form);
-    explicit TForm(TDesign design);
+    explicit TForm(TDesign buildWidgets);
     ~TForm() override;
 
     QWidget *Handle() const { return m_widget.get(); }
@@ -79,6 +79,21 @@ private:
 };
 
 extern TApplication Application;
+
+// The box every escaping error ends in. Tests swap it to record the text
+// instead of blocking on a modal dialog. Receives the caption and the text.
+using ErrorBox = std::function<void(const QString &caption, const QString &text)>;
+ErrorBox setErrorBox(ErrorBox box);
+
+// Whether the real box runs an event loop of its own until OK closes it
+// (the desktop) or opens window-modal and returns at once (the browser,
+// whose Qt has no loop inside a loop); either way only one is open at a
+// time. Returns the setting it replaces.
+bool setErrorBoxNested(bool nested);
+
+// The text the error box shows for a message: a "." is added when the last
+// character sorts above ".".
+QString errorBoxText(const QString &message);
 
 // Makes the design font, Tahoma, available where the system has a copy that
 // fontconfig does not offer (Debian's fonts-wine).

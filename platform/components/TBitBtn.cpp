@@ -13,11 +13,6 @@ TBitBtn::TBitBtn(TForm *owner, const char *name)
     connect(button, &QPushButton::clicked, this, [this] { Click(); });
 }
 
-QString TBitBtn::Caption() const
-{
-    return widget<QPushButton>()->text();
-}
-
 void TBitBtn::Click()
 {
     if (OnClick)

@@ -10,7 +10,6 @@ class TBitBtn : public TControl
 public:
     TBitBtn(TForm *owner, const char *name);
 
-    QString Caption() const;
     void Click();
 
     TNotifyEvent OnClick;

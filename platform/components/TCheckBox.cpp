@@ -12,11 +12,6 @@ TCheckBox::TCheckBox(TForm *owner, const char *name)
     });
 }
 
-QString TCheckBox::Caption() const
-{
-    return widget<QCheckBox>()->text();
-}
-
 bool TCheckBox::Checked() const
 {
     return widget<QCheckBox>()->isChecked();

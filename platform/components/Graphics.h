@@ -9,7 +9,6 @@
 // with the top bit set.
 using TColor = uint32_t;
 
-constexpr TColor clBlack = 0x000000;
 constexpr TColor clGreen = 0x008000;
 constexpr TColor clRed = 0x0000FF;
 constexpr TColor clBtnFace = 0x8000000F;

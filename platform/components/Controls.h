@@ -55,20 +55,9 @@ using TKeyPressEvent = std::function<void(TObject *Sender, char16_t &Key)>;
 // While a box is open, a further error is not shown in a box of its own.
 bool dispatchEvent(const std::function<void()> &handler);
 
-// The box every escaping error ends in. Tests swap it to record the text
-// instead of blocking on a modal dialog. Receives the caption and the text.
-using ErrorBox = std::function<void(const QString &caption, const QString &text)>;
-ErrorBox setErrorBox(ErrorBox box);
-
-// Whether the real box runs an event loop of its own until OK closes it
-// (the desktop) or opens window-modal and returns at once (the browser,
-// whose Qt has no loop inside a loop); either way only one is open at a
-// time. Returns the setting it replaces.
-bool setErrorBoxNested(bool nested);
-
-// The text the error box shows for a message: a "." is added when the last
-// character sorts above ".".
-QString errorBoxText(const QString &message);
+// The error box every escaping error ends in: the application's, beside it
+// in Forms.cpp, where its caption (the title) and its window are known.
+void showError(const QString &message);
 
 // A named part of a form. QObject only so that connections and event
 // filters die with the component.
@@ -83,6 +72,7 @@ public:
 class TControl : public TComponent
 {
 public:
+    // Defined with the form (Forms.cpp), whose widget tree it searches.
     TControl(TForm *owner, const char *name);
 
     TForm *Owner() const { return m_owner; }

@@ -10,7 +10,6 @@ class TCheckBox : public TControl
 public:
     TCheckBox(TForm *owner, const char *name);
 
-    QString Caption() const;
     bool Checked() const;
 
     TNotifyEvent OnClick;
