@@ -14,7 +14,6 @@ the repository unless given)."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -42,11 +41,11 @@ class Checks(browser.Run):
             page.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
         page.call('Page.navigate', url=self.server.url)
         # Up when the status has gone (the window's first state); done when
-        # the service worker has stored the build it fetches once more.
+        # the service worker is active, which it is once its install has
+        # fetched and stored the whole build.
         wait_until('the window up', lambda: page.evaluate(
             "document.getElementById('status') && document.getElementById('status').hidden"), LOAD_TIMEOUT)
         page.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True, timeout=60)
-        time.sleep(1)
         fetched = sorted(set(self.server.requested))
         self.chromium.close()
         self.server.stop()
