@@ -32,8 +32,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'web'))
-import browser  # noqa: E402
+from support import browser
+from support.checking import Failure
 
 FIRST_FRAME_HOOK = """
 (() => {
@@ -74,12 +74,12 @@ def first_frame(page, url):
     while time.monotonic() < deadline:
         try:
             value = page.evaluate('window.__firstFrameMs || 0', timeout=10)
-        except browser.Failure:
+        except Failure:
             value = 0  # between documents
         if value:
             return value
         time.sleep(0.02)
-    raise browser.Failure(f'{url}: no frame drawn within {TIMEOUT} s')
+    raise Failure(f'{url}: no frame drawn within {TIMEOUT} s')
 
 
 def settle(page):
@@ -162,7 +162,7 @@ def main():
                         cold, warm, _ = visit(*pages[name], log, phone=True)
                         times[name]['phone cold'].append(cold)
                         times[name]['phone warm'].append(warm)
-        except browser.Failure as e:
+        except Failure as e:
             sys.stdout.flush()
             with open(log, errors='replace') as f:
                 tail = f.read()[-2000:]

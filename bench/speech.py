@@ -7,7 +7,7 @@ timed as espeak-ng says it in Russian at Orca's default rate (175 words a
 minute). With BEFORE, that program is run the same way in the same run and
 set beside it.
 
-    speech.py PROGRAM [--before PROGRAM]
+    PYTHONPATH=tests /usr/bin/python3 bench/speech.py PROGRAM [--before PROGRAM]
 
 Needs what the Orca check needs (sh tools/deps.sh) and espeak-ng."""
 
@@ -20,8 +20,7 @@ import sys
 import tempfile
 import wave
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from orca_session import Session, activate, keys, typed  # noqa: E402
+from support.orca import Session, activate, keys, typed
 
 RATE = 175  # words a minute: Orca's default rate, as speech-dispatcher gives it to espeak-ng
 EVENTS = ("right", "wrong", "level", "start", "time-out", "end")

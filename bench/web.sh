@@ -54,5 +54,5 @@ export EMSDK="$qt/emsdk"
 cmake --build "$build" --target probe_bare >/dev/null \
   || { echo "the browser build has no probe_bare: bench/ must be part of it (add_subdirectory(bench EXCLUDE_FROM_ALL))"; exit 1; }
 
-/usr/bin/python3 bench/bench_web.py dist/web "$build/bench" probe_bare.html --runs "$runs" \
+PYTHONPATH="$top/tests" /usr/bin/python3 bench/bench_web.py dist/web "$build/bench" probe_bare.html --runs "$runs" \
   ${before:+--before "$before"}

@@ -4,6 +4,9 @@
 sets of them pixel for pixel: to show that a change to how Qt is built
 (features switched off, optimised for size) leaves the window drawn as it was.
 
+From the top of the checkout, with the checks' support package on the path
+(PYTHONPATH=tests /usr/bin/python3 tools/pixels.py ...):
+
     pixels.py wine EXE OUTDIR          zarvendi.exe under Wine on a private X server
     pixels.py chromium DISTWEB OUTDIR  the page of a dist/web folder in headless
                                        Chromium, 1280x800 at device pixel ratio 1
@@ -58,15 +61,16 @@ import sys
 import tempfile
 import time
 
+from PIL import ImageChops
+from support import browser
+from support.checking import Abort, Failure, give_up_after
+from support.services import Xvfb, stop
+from support.verdicts import changed_outside, same
+from support.window import BLINKING, LAYOUT, LOAD_TIMEOUT, Learner, Window
+from support.window_checks import WindowChecks
+from support.xscreen import XScreen
+
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-WEB = os.path.join(TOP, 'web')
-sys.path.insert(0, WEB)
-import browser  # noqa: E402
-from browser import Abort, give_up_after, Failure  # noqa: E402
-from PIL import ImageChops  # noqa: E402
-from services import Xvfb, stop  # noqa: E402
-from xscreen import XScreen  # noqa: E402
-from window import BLINKING, LAYOUT, LOAD_TIMEOUT, Checks, Window, changed_outside, same  # noqa: E402
 
 STATES = ('first', 'right', 'wrong', 'error', 'timed')
 SCREEN = (1280, 800)
@@ -122,7 +126,7 @@ def settle(grab, what):
 # --- the states -------------------------------------------------------------------
 
 class Session:
-    """A learner's way through the five states. checks: window.Checks on the
+    """A learner's way through the five states. checks: WindowChecks on the
     target's screen; the target gives picture(boxes) -> (image, x, y),
     the picture and where it lies in the coordinates the window is found in."""
 
@@ -151,6 +155,7 @@ class Session:
         self.keep('first')
         # The keyboard to the program, from its empty corner, as the checks do.
         c.screen.click(*c.window.at(8, 8))
+        c.learner = Learner(c.screen, c.window, c.described)
 
         # Nothing here reads the question: the 4 the field starts with,
         # typed over itself, answers the first, 2 x 2; no question's answer
@@ -162,15 +167,15 @@ class Session:
 
         before = c.window.shot()
         c.window.click('ComboBox1')
-        c.key('End')
-        c.type_text('x')
+        c.learner.key('End')
+        c.learner.type_text('x')
         c.window.wait_for('«от» 2x: the error box', lambda i: changed_outside(before, i, BLINKING) > 2000)
         self.keep('error', boxes=1)
-        c.key('Enter')
+        c.learner.key('Enter')
         c.window.wait_for('the box closed by Enter', lambda i: changed_outside(before, i, BLINKING) < 50)
         c.window.click('ComboBox1')
-        c.key('End')
-        c.key('Backspace')
+        c.learner.key('End')
+        c.learner.key('Backspace')
 
         shown = c.window.shot()
         c.window.click('CheckBox1', dx=7)
@@ -252,7 +257,7 @@ def capture_wine(exe, out, work):
         print(f'       the Wine prefix made ({time.monotonic() - start:.1f} s)', flush=True)
         proc = subprocess.Popen(['setarch', '-R', 'wine', 'explorer', f'/desktop=zarvendi,{SCREEN[0]}x{SCREEN[1]}', exe],
                                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-        Session(Checks(screen, work), screen.picture, out).run()
+        Session(WindowChecks(screen, work), screen.picture, out).run()
     except Failure:
         if screen:
             save_failure(screen.grab(), out)
@@ -276,7 +281,7 @@ def capture_page(dist, out, work):
         chromium = browser.Chromium(os.path.join(work, 'chromium.log'), *SCREEN)
         page = chromium.page
         page.open(server.url)
-        c = Checks(browser.ChromiumScreen(page, browser.Device('desktop', *SCREEN)), work)
+        c = WindowChecks(browser.ChromiumScreen(page, browser.Device('desktop', *SCREEN)), work)
         scale = c.screen.page_scale(LOAD_TIMEOUT)
         if scale != 1:
             raise Failure(f'the page draws the window at {scale}, not at its size')
