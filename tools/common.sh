@@ -1,7 +1,8 @@
 # shellcheck shell=sh
-# Sourced by every script of ours, which all live one folder below the top:
-# what each of them would otherwise say again.
-#   $top                the top of the source tree
+# Sourced by every script of ours: what each of them would otherwise say
+# again.
+#   $top                the top of the source tree: one folder above the
+#                       script's, unless the script has set it
 #   SOURCE_DATE_EPOCH   every time written into what we ship is the last
 #                       commit's, not the clock's, unless one is given
 #   need PACKAGE...     installs Debian packages, waiting up to ten minutes
@@ -17,7 +18,7 @@
 #   build_with_qt CONFIGURE BUILD
 #                       configures the preset CONFIGURE with that Qt and
 #                       builds the build preset BUILD
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=${top:-$(cd "$(dirname "$0")/.." && pwd)}
 export DEBIAN_FRONTEND=noninteractive
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct)}"
 

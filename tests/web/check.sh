@@ -12,8 +12,9 @@
 # Orca, as it comes, in Firefox (orca-web-check.py): each a test of
 # ctest --preset web.
 set -e
+top=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=tools/common.sh
-. "$(dirname "$0")/../../tools/common.sh"
+. "$top/tools/common.sh"
 cd "$top"
 stage_label="web check"
 [ -f dist/web/index.html ] || { echo "no web build: run sh web/dist.sh first"; exit 1; }

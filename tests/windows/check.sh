@@ -4,8 +4,9 @@
 # program (uia-check.py, driven by xdotool) and a school's silent
 # roll-outs of the installer and of the MSI, there and back, among them.
 set -e
+top=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=tools/common.sh
-. "$(dirname "$0")/../../tools/common.sh"
+. "$top/tools/common.sh"
 cd "$top"
 stage_label="windows check"
 need wine wine64 xvfb xauth python3 xdotool
