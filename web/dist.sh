@@ -26,8 +26,12 @@ stage "build"
 out=dist/web
 rm -rf "$out"
 mkdir -p "$out"
-cp build-web/app/zarvendi.js build-web/app/zarvendi.wasm web/index.html web/page.css web/page.js web/mirror.js \
-  web/touch.js web/manifest.webmanifest web/icon-192.png web/icon-512.png "$out/"
+cp build-web/app/zarvendi.js build-web/app/zarvendi.wasm web/index.html web/manifest.webmanifest web/icon-192.png \
+  web/icon-512.png "$out/"
+# The page's scripts and style with what they share with the program filled
+# in from its one declaration (web/protocol.cmake).
+cmake -DPROTOCOL=web/protocol.json -DSOURCES="web/page.css;web/page.js;web/mirror.js;web/touch.js" -DOUT="$out" \
+  -P web/protocol.cmake
 # Smaller still, as every pupil fetches it: the optimiser run again on the
 # program until it gains no more, with what emcc's own run assumes (its
 # features, the memory below the data unused and zero-filled); and the

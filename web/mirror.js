@@ -8,7 +8,7 @@
 // as they would reach the canvas.
 "use strict";
 (function () {
-  const page = window.zarvendiPage;
+  const page = window.@page.global@;
   const root = document.getElementById("mirror");
   const spoken = document.getElementById("spoken");
   const screenElement = document.getElementById("screen");
@@ -26,7 +26,7 @@
   }
 
   function place(element, rect) {
-    const s = page.scale;
+    const s = page.@page.scale@;
     element.style.left = rect[0] * s + "px";
     element.style.top = rect[1] * s + "px";
     element.style.width = rect[2] * s + "px";
@@ -73,13 +73,13 @@
   // to the field and by "where am I". So it is read as part of the name.
   // The range boxes' descriptions are the form's own and never change.
   function spokenInName(node) {
-    return node.role === "edit" && !node.list && !!node.description;
+    return node.@field.role@ === "@role.edit@" && !node.@field.list@ && !!node.@field.description@;
   }
 
   function make(node) {
     let element;
-    switch (node.role) {
-    case "edit":
+    switch (node.@field.role@) {
+    case "@role.edit@":
       element = document.createElement("input");
       element.type = "text";
       // Like the canvas: no system keyboard over the window.
@@ -87,31 +87,31 @@
       element.autocomplete = "off";
       element.spellcheck = false;
       break;
-    case "group":
+    case "@role.group@":
       element = document.createElement("div");
       element.setAttribute("role", "radiogroup");
       break;
-    case "table":
+    case "@role.table@":
       element = document.createElement("table");
       break;
     default:
       element = document.createElement("div");
-      const roles = { button: "button", check: "checkbox", radio: "radio", timer: "timer", panel: "img" };
-      if (roles[node.role])
-        element.setAttribute("role", roles[node.role]);
+      const roles = { @role.button@: "button", @role.check@: "checkbox", @role.radio@: "radio", @role.timer@: "timer", @role.panel@: "img" };
+      if (roles[node.@field.role@])
+        element.setAttribute("role", roles[node.@field.role@]);
     }
-    if (["edit", "button", "check", "radio"].includes(node.role))
+    if (["@role.edit@", "@role.button@", "@role.check@", "@role.radio@"].includes(node.@field.role@))
       element.tabIndex = -1;
-    element.dataset.id = node.id;
-    element.dataset.role = node.role;
+    element.dataset.id = node.@field.id@;
+    element.dataset.role = node.@field.role@;
     return element;
   }
 
   function element(node) {
-    let e = elements.get(node.id);
-    if (!e || e.dataset.role !== node.role) {
+    let e = elements.get(node.@field.id@);
+    if (!e || e.dataset.role !== node.@field.role@) {
       e = make(node);
-      elements.set(node.id, e);
+      elements.set(node.@field.id@, e);
     }
     return e;
   }
@@ -119,53 +119,53 @@
   function fill(e, node) {
     // The state before the content: Firefox leaves the items of a group
     // greyed when they are enabled before the group.
-    if (node.role !== "table") {
-      describe(e, node.id, spokenInName(node) ? "" : node.description);
-      setAttr(e, "aria-disabled", node.disabled ? "true" : null);
-      e.hidden = !!node.hidden;
-      if (node.role !== "radio")
-        place(e, node.rect);
+    if (node.@field.role@ !== "@role.table@") {
+      describe(e, node.@field.id@, spokenInName(node) ? "" : node.@field.description@);
+      setAttr(e, "aria-disabled", node.@field.disabled@ ? "true" : null);
+      e.hidden = !!node.@field.hidden@;
+      if (node.@field.role@ !== "@role.radio@")
+        place(e, node.@field.rect@);
     }
-    switch (node.role) {
-    case "edit":
-      setAttr(e, "aria-label", spokenInName(node) ? node.name + ". " + node.description : node.name);
-      e.shown = node.value;
-      if (e.value !== node.value)
-        e.value = node.value;
-      if (document.activeElement === e && node.selection
-          && (e.selectionStart !== node.selection[0] || e.selectionEnd !== node.selection[1]))
-        e.setSelectionRange(node.selection[0], node.selection[1]);
+    switch (node.@field.role@) {
+    case "@role.edit@":
+      setAttr(e, "aria-label", spokenInName(node) ? node.@field.name@ + ". " + node.@field.description@ : node.@field.name@);
+      e.shown = node.@field.value@;
+      if (e.value !== node.@field.value@)
+        e.value = node.@field.value@;
+      if (document.activeElement === e && node.@field.selection@
+          && (e.selectionStart !== node.@field.selection@[0] || e.selectionEnd !== node.@field.selection@[1]))
+        e.setSelectionRange(node.@field.selection@[0], node.@field.selection@[1]);
       break;
-    case "check":
-    case "radio":
-      setText(e, node.name);
-      setAttr(e, "aria-checked", node.checked ? "true" : "false");
+    case "@role.check@":
+    case "@role.radio@":
+      setText(e, node.@field.name@);
+      setAttr(e, "aria-checked", node.@field.checked@ ? "true" : "false");
       break;
-    case "button":
-      setText(e, node.name);
+    case "@role.button@":
+      setText(e, node.@field.name@);
       break;
-    case "group":
-      setAttr(e, "aria-label", node.name);
-      node.items.forEach(function (item, i) {
+    case "@role.group@":
+      setAttr(e, "aria-label", node.@field.name@);
+      node.@field.items@.forEach(function (item, i) {
         const radio = element(item);
         fill(radio, item);
-        place(radio, [item.rect[0] - node.rect[0], item.rect[1] - node.rect[1], item.rect[2], item.rect[3]]);
+        place(radio, [item.@field.rect@[0] - node.@field.rect@[0], item.@field.rect@[1] - node.@field.rect@[1], item.@field.rect@[2], item.@field.rect@[3]]);
         if (e.children[i] !== radio)
           e.insertBefore(radio, e.children[i] || null);
       });
       break;
-    case "timer":
-      setAttr(e, "aria-label", node.name);
-      setText(e, node.value + " из " + node.max);
+    case "@role.timer@":
+      setAttr(e, "aria-label", node.@field.name@);
+      setText(e, node.@field.value@ + " из " + node.@field.max@);
       break;
-    case "panel":
-      setAttr(e, "aria-label", node.name);
+    case "@role.panel@":
+      setAttr(e, "aria-label", node.@field.name@);
       break;
-    case "table":
-      fillTable(e, node.rows);
+    case "@role.table@":
+      fillTable(e, node.@field.rows@);
       break;
     default:
-      setText(e, node.value || node.name);
+      setText(e, node.@field.value@ || node.@field.name@);
     }
   }
 
@@ -179,13 +179,13 @@
       cells.forEach(function (cell, c) {
         if (!cell)
           return;
-        lefts[c] = Math.min(lefts[c] === undefined ? Infinity : lefts[c], cell.rect[0]);
-        tops[r] = Math.min(tops[r] === undefined ? Infinity : tops[r], cell.rect[1]);
-        right = Math.max(right, cell.rect[0] + cell.rect[2]);
-        bottom = Math.max(bottom, cell.rect[1] + cell.rect[3]);
+        lefts[c] = Math.min(lefts[c] === undefined ? Infinity : lefts[c], cell.@field.rect@[0]);
+        tops[r] = Math.min(tops[r] === undefined ? Infinity : tops[r], cell.@field.rect@[1]);
+        right = Math.max(right, cell.@field.rect@[0] + cell.@field.rect@[2]);
+        bottom = Math.max(bottom, cell.@field.rect@[1] + cell.@field.rect@[3]);
       });
     });
-    const s = page.scale;
+    const s = page.@page.scale@;
     const span = function (starts, end, i) {
       return ((i + 1 < starts.length ? starts[i + 1] : end) - starts[i]) * s + "px";
     };
@@ -217,7 +217,7 @@
             row.appendChild(fresh);
           td = fresh;
         }
-        setText(td, cell ? cell.value : "");
+        setText(td, cell ? cell.@field.value@ : "");
       });
     });
     if (right > 0)
@@ -242,25 +242,25 @@
       dialog.setAttribute("role", "alertdialog");
       dialog.setAttribute("aria-modal", "true");
       dialog.innerHTML = '<div id="mirror-box-title"></div><div id="mirror-box-text"></div>'
-        + '<div role="button" tabindex="-1" data-id="box/ok" data-role="button"></div>';
+        + '<div role="button" tabindex="-1" data-id="@id.boxOk@" data-role="@role.button@"></div>';
       dialog.setAttribute("aria-labelledby", "mirror-box-title");
       dialog.setAttribute("aria-describedby", "mirror-box-text");
       root.appendChild(dialog);
     }
-    setText(dialog.querySelector("#mirror-box-title"), box.title);
-    setText(dialog.querySelector("#mirror-box-text"), box.text);
-    const ok = dialog.querySelector("[data-id='box/ok']");
-    setText(ok, box.ok || "OK");
-    place(dialog, box.rect);
-    if (box.okRect) {
+    setText(dialog.querySelector("#mirror-box-title"), box.@field.title@);
+    setText(dialog.querySelector("#mirror-box-text"), box.@field.text@);
+    const ok = dialog.querySelector("[data-id='@id.boxOk@']");
+    setText(ok, box.@field.ok@ || "OK");
+    place(dialog, box.@field.rect@);
+    if (box.@field.okRect@) {
       ok.style.position = "absolute";
-      place(ok, [box.okRect[0] - box.rect[0], box.okRect[1] - box.rect[1], box.okRect[2], box.okRect[3]]);
+      place(ok, [box.@field.okRect@[0] - box.@field.rect@[0], box.@field.okRect@[1] - box.@field.rect@[1], box.@field.okRect@[2], box.@field.okRect@[3]]);
     }
   }
 
   function focusElement() {
-    if (focusId === "box/ok" && dialog)
-      return dialog.querySelector("[data-id='box/ok']");
+    if (focusId === "@id.boxOk@" && dialog)
+      return dialog.querySelector("[data-id='@id.boxOk@']");
     return focusId ? elements.get(focusId) : null;
   }
 
@@ -292,7 +292,7 @@
   function update(json) {
     const state = JSON.parse(json);
     const order = [];
-    for (const node of state.nodes) {
+    for (const node of state.@field.nodes@) {
       const e = element(node);
       fill(e, node);
       order.push(e);
@@ -303,8 +303,8 @@
       if (root.children[i] !== e)
         root.insertBefore(e, root.children[i] || null);
     });
-    showBox(state.box);
-    focusId = state.focus || null;
+    showBox(state.@field.box@);
+    focusId = state.@field.focus@ || null;
     keepFocus();
     page.started();
     // The large buttons of touch screens (touch.js) show the same state.
@@ -403,7 +403,7 @@
   root.addEventListener("focusin", function (event) {
     const id = idOf(event.target);
     if (id && id !== focusId && program())
-      program().zarvendiFocus(id);
+      program().@call.focus@(id);
   });
 
   // Clicks come only from screen readers: the mirror lets the pointer's
@@ -413,9 +413,9 @@
     if (!id || !program())
       return;
     const e = event.target.closest("[data-id]");
-    if (["button", "check", "radio"].includes(e.dataset.role)) {
+    if (["@role.button@", "@role.check@", "@role.radio@"].includes(e.dataset.role)) {
       event.preventDefault();
-      program().zarvendiClick(id);
+      program().@call.click@(id);
     }
   });
 
@@ -447,5 +447,5 @@
     setTimeout(keepFocus, 0);
   }, true);
 
-  page.mirror = { update: update, say: say, keepFocus: keepFocus };
+  page.@page.mirror@ = { @page.update@: update, @page.say@: say, keepFocus: keepFocus };
 })();

@@ -100,7 +100,7 @@
   // The window is drawn at its design size where it fits and scaled down
   // uniformly where it does not; Qt is told the scale, so it draws at the
   // device's full resolution and maps taps to the controls drawn under them.
-  const DESIGN_WIDTH = 892, DESIGN_HEIGHT = 472;
+  const DESIGN_WIDTH = @design.width@, DESIGN_HEIGHT = @design.height@;
   const MARGIN = 8, GAP = 8, KEY_MIN = 44, KEY_MAX = 64;
   const screenElement = document.getElementById("screen");
   const mirror = document.getElementById("mirror");
@@ -109,7 +109,7 @@
   // it leaves the question in view, as the system keyboard would not.
   const touch = navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;
   let qt = null;
-  const page = window.zarvendiPage = { scale: 1 };
+  const page = window.@page.global@ = { @page.scale@: 1 };
   // Once the window's copy for screen readers has its first state
   // (mirror.js), its field with the focus: the status goes and the page has
   // loaded. Till then a screen reader coming to the page finds what it shows.
@@ -202,9 +202,9 @@
     place(keypad, pad);
     keypad.style.setProperty("--key", key + "px");
     keypad.style.setProperty("--gap", gap + "px");
-    page.scale = scale;
+    page.@page.scale@ = scale;
     if (qt)
-      qt.zarvendiSetScale(scale);
+      qt.@call.setScale@(scale);
   }
   page.fit = fit;
   page.place = place;

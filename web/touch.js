@@ -7,13 +7,13 @@
 // included. A range box's button offers its list too, at the same size.
 "use strict";
 (function () {
-  const page = window.zarvendiPage;
+  const page = window.@page.global@;
   const panel = document.getElementById("touch");
-  const DESIGN_WIDTH = 892, DESIGN_HEIGHT = 472;
+  const DESIGN_WIDTH = @design.width@, DESIGN_HEIGHT = @design.height@;
   const MARGIN = 8, SPACE = 8, GAP = 6, TARGET = 44, COMFORT = 48, READ = 11, CELL_MAX = 80, MIN_TYPE = 9;
   // The two large controls as the form draws them: they get a button only
   // where the window is drawn so small that they fall below a fingertip.
-  const LARGE = { BitBtn1: [426, 89], ED_Rez: [350, 168] };
+  const LARGE = { BitBtn1: [@size.BitBtn1.width@, @size.BitBtn1.height@], ED_Rez: [@size.ED_Rez.width@, @size.ED_Rez.height@] };
 
   // The buttons in reading order: each a control, a group of items or one
   // place for two controls (СТАРТ lies under СТОП, as on the window).
@@ -22,19 +22,19 @@
   // type (a caption is smaller).
   const UNITS = [
     { ids: ["CheckBox1"], weight: 3, word: 5.7 },
-    { group: "RadioGroup1", ids: ["RadioGroup1/0", "RadioGroup1/1", "RadioGroup1/2", "RadioGroup1/3"], weight: 1,
+    { group: "RadioGroup1", ids: ["RadioGroup1@id.item@0", "RadioGroup1@id.item@1", "RadioGroup1@id.item@2", "RadioGroup1@id.item@3"], weight: 1,
       word: 3.1 },
     { ids: ["bb_start", "bb_Stop"], weight: 1, word: 3.6 },
     { ids: ["Edit_Check"], weight: 3, word: 4.9 },
     { ids: ["ComboBox1"], weight: 1, word: 1.5 },
     { ids: ["ComboBox2"], weight: 1, word: 1.5 },
-    { group: "RG2", ids: ["RG2/0", "RG2/1"], weight: 2, word: 4.0 },
+    { group: "RG2", ids: ["RG2@id.item@0", "RG2@id.item@1"], weight: 2, word: 4.0 },
     { ids: ["BitBtn2"], weight: 1, word: 3.2 },
     { ids: ["BitBtn1"], weight: 3, word: 5.0, large: true },
     { ids: ["ED_Rez"], weight: 3, word: 2.2, large: true }
   ];
 
-  const SIGNS = { "RG2/0": "х", "RG2/1": ":" };
+  const SIGNS = { "RG2@id.item@0": "@sign.multiplication@", "RG2@id.item@1": "@sign.division@" };
 
   function units(scale) {
     return UNITS.filter(function (unit) {
@@ -209,10 +209,10 @@
     const found = new Map();
     if (!state)
       return found;
-    for (const node of state.nodes) {
-      found.set(node.id, node);
-      for (const item of node.items || [])
-        found.set(item.id, item);
+    for (const node of state.@field.nodes@) {
+      found.set(node.@field.id@, node);
+      for (const item of node.@field.items@ || [])
+        found.set(item.@field.id@, item);
     }
     return found;
   }
@@ -298,24 +298,24 @@
   }
 
   function show(b, node, caption, value, rect, covered) {
-    setAttr(b, "aria-label", node.name);
+    setAttr(b, "aria-label", node.@field.name@);
     setText(b.firstChild, caption);
     setText(b.lastChild, value);
-    b.hidden = !!node.hidden || covered;
-    setAttr(b, "aria-disabled", node.disabled ? "true" : null);
+    b.hidden = !!node.@field.hidden@ || covered;
+    setAttr(b, "aria-disabled", node.@field.disabled@ ? "true" : null);
     if (rect)
       place(b, rect);
   }
 
   function role(node) {
-    return { check: "checkbox", radio: "radio" }[node.role] || null;
+    return { @role.check@: "checkbox", @role.radio@: "radio" }[node.@field.role@] || null;
   }
 
   function render() {
     if (!layout || !state)
       return;
     const found = nodes();
-    setAttr(panel, "inert", state.box ? "" : null);
+    setAttr(panel, "inert", state.@field.box@ ? "" : null);
     const order = [];
     for (const piece of layout.pieces) {
       const rect = layout.cell(piece.col, piece.row, piece.cells, 1);
@@ -324,7 +324,7 @@
         const g = groupElement(piece.unit.group);
         const node = found.get(piece.unit.group);
         if (node)
-          setAttr(g, "aria-label", node.name);
+          setAttr(g, "aria-label", node.@field.name@);
         if (!order.includes(g))
           order.push(g);
         host = g;
@@ -340,28 +340,28 @@
         }
         const share = piece.unit.group ? [rect[0] + i * (rect[2] + GAP) / n, rect[1], (rect[2] + GAP) / n - GAP, rect[3]]
                                        : rect;
-        let caption = "", value = node.name;
-        if (node.role === "edit") {
-          caption = node.name;
-          value = node.value;
+        let caption = "", value = node.@field.name@;
+        if (node.@field.role@ === "@role.edit@") {
+          caption = node.@field.name@;
+          value = node.@field.value@;
         } else if (piece.unit.group === "RadioGroup1") {
           caption = "уровень";
         } else if (piece.unit.group === "RG2") {
           // The sign the window shows in that mode.
-          caption = node.name;
+          caption = node.@field.name@;
           value = SIGNS[id];
         }
         // СТАРТ is covered wherever СТОП shows, as on the window.
-        const covered = id === "bb_start" && !!found.get("bb_Stop") && !found.get("bb_Stop").hidden;
+        const covered = id === "bb_start" && !!found.get("bb_Stop") && !found.get("bb_Stop").@field.hidden@;
         show(b, node, caption, value, share, covered);
         // A field's text, read after its name.
-        setAttr(b, "aria-description", node.role === "edit" ? node.value : null);
+        setAttr(b, "aria-description", node.@field.role@ === "@role.edit@" ? node.@field.value@ : null);
         setAttr(b, "role", role(node));
-        setAttr(b, "aria-checked", role(node) ? (node.checked ? "true" : "false") : null);
-        b.classList.toggle("field", node.role === "edit");
-        b.classList.toggle("focused", state.focus === id);
+        setAttr(b, "aria-checked", role(node) ? (node.@field.checked@ ? "true" : "false") : null);
+        b.classList.toggle("field", node.@field.role@ === "@role.edit@");
+        b.classList.toggle("focused", state.@field.focus@ === id);
         b.classList.toggle("open", open === id);
-        if (node.role === "edit" && (node.list || []).length)
+        if (node.@field.role@ === "@role.edit@" && (node.@field.list@ || []).length)
           setAttr(b, "aria-expanded", open === id ? "true" : "false");
         else
           setAttr(b, "aria-expanded", null);
@@ -388,7 +388,7 @@
   function renderList(found) {
     let list = document.getElementById("touch-list");
     const node = open && found.get(open);
-    if (!node || node.disabled || node.hidden || state.box || state.focus !== open)
+    if (!node || node.@field.disabled@ || node.@field.hidden@ || state.@field.box@ || state.@field.focus@ !== open)
       open = null;
     // The list takes the keypad's place too: a finger either picks or types.
     panel.classList.toggle("list", !!open);
@@ -404,8 +404,8 @@
       list.setAttribute("role", "listbox");
       panel.appendChild(list);
     }
-    setAttr(list, "aria-label", node.name);
-    const items = node.list || [];
+    setAttr(list, "aria-label", node.@field.name@);
+    const items = node.@field.list@ || [];
     const own = buttons.get(open);
     place(own, layout.cell(0, 0, 1, 1));
     own.hidden = false;
@@ -424,7 +424,7 @@
       }
       item.dataset.index = i;
       setText(item, text);
-      setAttr(item, "aria-selected", text === node.value ? "true" : "false");
+      setAttr(item, "aria-selected", text === node.@field.value@ ? "true" : "false");
       const at = i + 1;
       item.hidden = at >= layout.cols * layout.rows;
       place(item, layout.cell(at % layout.cols, Math.floor(at / layout.cols), 1, 1));
@@ -434,12 +434,12 @@
 
   function act(b) {
     const qt = program();
-    if (!qt || !state || state.box || b.getAttribute("aria-disabled") === "true" || b.hidden)
+    if (!qt || !state || state.@field.box@ || b.getAttribute("aria-disabled") === "true" || b.hidden)
       return;
     if (b.classList.contains("item")) {
       const box = open;
       open = null;
-      qt.zarvendiChoose(box, Number(b.dataset.index));
+      qt.@call.choose@(box, Number(b.dataset.index));
       render();
       return;
     }
@@ -447,8 +447,8 @@
     const node = nodes().get(id);
     if (!node)
       return;
-    if (node.role !== "edit") {
-      qt.zarvendiClick(id);
+    if (node.@field.role@ !== "@role.edit@") {
+      qt.@call.click@(id);
       return;
     }
     if (open === id) {
@@ -456,8 +456,8 @@
       render();
       return;
     }
-    qt.zarvendiFocus(id);
-    open = (node.list || []).length ? id : null;
+    qt.@call.focus@(id);
+    open = (node.@field.list@ || []).length ? id : null;
     render();
   }
 

@@ -2,6 +2,7 @@
 // The modes' texts, the ranges the drill can ask from and the upper bounds
 // it offers, with no window.
 #include "ModeAndRange.h"
+#include "PageProtocol.h"
 #include "Picker.h"
 
 #include <QTest>
@@ -15,6 +16,8 @@ class TestModeAndRange : public QObject
 private Q_SLOTS:
     void modeTexts_data();
     void modeTexts();
+    void signsAreThePages_data();
+    void signsAreThePages();
     void soundRange_data();
     void soundRange();
     void rangeErrorWording();
@@ -40,6 +43,23 @@ void TestModeAndRange::modeTexts()
     const ModeTexts texts = ::modeTexts(mode);
     QCOMPARE(texts.sign, sign);
     QCOMPARE(texts.caption, caption);
+}
+
+// The page's mode buttons show the signs web/protocol.json declares: the
+// window's own, as the drill spells them.
+void TestModeAndRange::signsAreThePages_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("declared");
+    QTest::newRow("times") << 0 << QStringLiteral(PROTOCOL_SIGN_MULTIPLICATION);
+    QTest::newRow("divided") << 1 << QStringLiteral(PROTOCOL_SIGN_DIVISION);
+}
+
+void TestModeAndRange::signsAreThePages()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, declared);
+    QCOMPARE(::modeTexts(mode).sign, declared);
 }
 
 void TestModeAndRange::soundRange_data()

@@ -20,6 +20,7 @@ import threading
 
 from . import checking
 from .checking import Failure, wait_until
+from .protocol import DECLARED, PAGE
 
 CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
@@ -456,7 +457,7 @@ class ChromiumScreen:
         """The scale the page fitted the program's window at, once the
         program runs."""
         return wait_until('the program starting', lambda: self.page.evaluate(
-            "document.getElementById('status').hidden && window.zarvendiPage ? zarvendiPage.scale : null"),
+            f"document.getElementById('status').hidden && window.{PAGE} ? {PAGE}.{DECLARED['page']['scale']} : null"),
             timeout, every=0.25)
 
     def click(self, x, y):

@@ -17,6 +17,7 @@ import time
 from support import browser, checking, verdicts
 from support.browser import ANDROID, IPAD, KEYPAD_NAMES, ChromiumScreen, Device
 from support.checking import Failure, wait_until
+from support.protocol import FIELD, node_js
 from support.verdicts import changed_box, changed_outside, lit, same
 from support.window import BLINKING, LAYOUT, LOAD_TIMEOUT, RED, WINDOW_SIZE, score_label
 from support.window_checks import WindowChecks
@@ -58,8 +59,7 @@ class Checks(WindowChecks):
     # page life
 
     def described(self):
-        return self.chromium.page.evaluate(
-            "(zarvendiPage.state.nodes.find(n => n.id === 'ED_Rez') || {}).description || ''")
+        return self.chromium.page.evaluate(node_js('ED_Rez', FIELD.description))
 
     def load(self):
         page = self.chromium.page

@@ -33,6 +33,7 @@ import urllib.request
 from support import browser, checking
 from support import services
 from support.checking import Failure, wait_until
+from support.protocol import PAGE
 from support.window import LOAD_TIMEOUT
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -172,7 +173,7 @@ class Checks(browser.Run):
         page.call('Network.enable', maxTotalBufferSize=256 * 1024 * 1024, maxResourceBufferSize=64 * 1024 * 1024)
         page.log('performance')
         page.open(self.server.url)
-        wait_until('the program running', lambda: page.evaluate('!!(window.zarvendiPage && zarvendiPage.qt)'),
+        wait_until('the program running', lambda: page.evaluate(f'!!(window.{PAGE} && {PAGE}.qt)'),
                    LOAD_TIMEOUT)
         wait_until('the worker settled', lambda: page.evaluate(serving.SETTLED, await_promise=True),
                    serving.UPDATE_TIMEOUT)

@@ -26,6 +26,7 @@ import tempfile
 
 from support import browser, checking
 from support.checking import Failure, wait_until
+from support.protocol import FIELD, PAGE
 from support.services import stop
 from support.window import LOAD_TIMEOUT
 
@@ -256,7 +257,7 @@ class Checks(browser.Run):
             page = chromium.page
             page.open(f'http://127.0.0.1:{site.port}/')
             wait_until('the window up', lambda: page.evaluate(
-                '!!(window.zarvendiPage && zarvendiPage.state && zarvendiPage.state.nodes.length)'), LOAD_TIMEOUT)
+                f'!!(window.{PAGE} && {PAGE}.state && {PAGE}.state.{FIELD.nodes}.length)'), LOAD_TIMEOUT)
         finally:
             chromium.close()
 

@@ -25,6 +25,7 @@ import time
 
 from support import browser, checking
 from support.checking import Failure, wait_until
+from support.protocol import FIELD, PAGE, node_js
 from support.window import LOAD_TIMEOUT, TOP
 
 RUN_TIMEOUT = 600
@@ -100,7 +101,7 @@ STORES = """(async () => {
 
 # Settled: the page done asking which build the server holds, then a worker
 # active and none installing or waiting, or no worker at all.
-SETTLED = """(window.zarvendiPage && zarvendiPage.kept || Promise.resolve())
+SETTLED = f"""(window.{PAGE} && {PAGE}.kept || Promise.resolve())
   .then(() => navigator.serviceWorker.getRegistration()).then(r =>
   !r ? 'none' : (r.installing || r.waiting || !r.active || r.active.state !== 'activated') ? '' : r.active.scriptURL)"""
 
@@ -150,7 +151,7 @@ class Checks(browser.Run):
         page = self.chromium.page
         page.call('Network.enable')
         page.open(url)
-        wait_until('the program running', lambda: page.evaluate('!!(window.zarvendiPage && zarvendiPage.qt)'),
+        wait_until('the program running', lambda: page.evaluate(f'!!(window.{PAGE} && {PAGE}.qt)'),
                    LOAD_TIMEOUT)
         return page
 
@@ -302,24 +303,22 @@ KEPT = """(async () => {
 
 
 def field(page, what):
-    return page.evaluate(f"""(() => {{
-      const n = zarvendiPage.state.nodes.find(n => n.id === 'ED_Rez');
-      return n ? n.{what} : null; }})()""")
+    return page.evaluate(node_js('ED_Rez', what)) or None
 
 
 def question(page):
     """The answer to the question, read from the answer field's description."""
-    m = re.match(r'(\d+) (умножить|разделить) на (\d+)\.', field(page, 'description') or '')
+    m = re.match(r'(\d+) (умножить|разделить) на (\d+)\.', field(page, FIELD.description) or '')
     if not m:
-        raise Failure(f'the answer field is described as {field(page, "description")!r}')
+        raise Failure(f'the answer field is described as {field(page, FIELD.description)!r}')
     a, b = int(m.group(1)), int(m.group(3))
     return a * b if m.group(2) == 'умножить' else a // b
 
 
 def score(page):
-    m = re.search(r'Правильных ответов: (\d+)\. Неправильных ответов: (\d+)\.', field(page, 'description') or '')
+    m = re.search(r'Правильных ответов: (\d+)\. Неправильных ответов: (\d+)\.', field(page, FIELD.description) or '')
     if not m:
-        raise Failure(f'no score in the answer field\'s description {field(page, "description")!r}')
+        raise Failure(f'no score in the answer field\'s description {field(page, FIELD.description)!r}')
     return int(m.group(1)), int(m.group(2))
 
 

@@ -18,6 +18,7 @@ import sys
 
 from support import browser, checking
 from support.checking import Failure, wait_until
+from support.protocol import FIELD, PAGE, ROLE, SIGN, group_of, item_id
 from support.browser import ANDROID, IPAD, Device
 from support.window import LOAD_TIMEOUT
 
@@ -32,7 +33,7 @@ DEVICES = [
     Device('tablet 1024x768', 1024, 768, 2, True, IPAD),
 ]
 # Every control a finger must reach, by the program's own ids.
-CONTROLS = ['CheckBox1', 'RadioGroup1/0', 'RadioGroup1/1', 'RadioGroup1/2', 'RadioGroup1/3', 'RG2/0', 'RG2/1',
+CONTROLS = ['CheckBox1', *(item_id('RadioGroup1', n) for n in range(4)), item_id('RG2', 0), item_id('RG2', 1),
             'BitBtn2', 'bb_start', 'bb_Stop', 'ComboBox1', 'ComboBox2', 'Edit_Check', 'BitBtn1', 'ED_Rez']
 
 # Rectangles on the page, in CSS pixels, of what the page shows for a
@@ -84,7 +85,7 @@ class Checks(browser.Run):
         page.open(self.server.url)
         page.call('DOM.getDocument', depth=0)
         wait_until('the program running', lambda: page.evaluate(
-            "document.getElementById('status').hidden && !!(window.zarvendiPage && zarvendiPage.state)"), LOAD_TIMEOUT)
+            f"document.getElementById('status').hidden && !!(window.{PAGE} && {PAGE}.state)"), LOAD_TIMEOUT)
         # The large buttons follow the window's first frame.
         wait_until('the large buttons shown', lambda: page.evaluate(
             "!!document.querySelector('#touch button:not([hidden])')"), 10)
@@ -92,17 +93,17 @@ class Checks(browser.Run):
     def state(self):
         """What the program last told the page of its window, by id."""
         nodes = {}
-        state = self.page.evaluate('JSON.stringify(zarvendiPage.state)')
+        state = self.page.evaluate(f'JSON.stringify({PAGE}.state)')
         state = json.loads(state)
-        for node in state['nodes']:
-            nodes[node['id']] = node
-            for item in node.get('items', []):
-                nodes[item['id']] = item
-            for row in node.get('rows', []):
+        for node in state[FIELD.nodes]:
+            nodes[node[FIELD.id]] = node
+            for item in node.get(FIELD.items, []):
+                nodes[item[FIELD.id]] = item
+            for row in node.get(FIELD.rows, []):
                 for cell in row:
                     if cell:
-                        nodes[cell['id']] = cell
-        nodes['focus'] = state.get('focus')
+                        nodes[cell[FIELD.id]] = cell
+        nodes[FIELD.focus] = state.get(FIELD.focus)
         return nodes
 
     def wait(self, what, condition, timeout=5):
@@ -113,13 +114,13 @@ class Checks(browser.Run):
         and whether it is the control as drawn."""
         nodes = nodes or self.state()
         node = nodes[control]
-        group = nodes[control.split('/')[0]]['name'] if '/' in control else None
-        found = self.page.evaluate(f'{FIND}({json.dumps([control, node["name"], group])})')
+        group = nodes[group_of(control)][FIELD.name] if group_of(control) else None
+        found = self.page.evaluate(f'{FIND}({json.dumps([control, node[FIELD.name], group])})')
         drawn = found['drawn']
         if drawn and min(drawn[2], drawn[3]) >= TARGET:
             return (drawn, True) if drawn_too else drawn
         if len(found['large']) != 1:
-            raise Failure(f'«{node["name"]}» is drawn {drawn[2]:.0f} x {drawn[3]:.0f} and has '
+            raise Failure(f'«{node[FIELD.name]}» is drawn {drawn[2]:.0f} x {drawn[3]:.0f} and has '
                           f'{len(found["large"])} large buttons named so, not one')
         return (found['large'][0], False) if drawn_too else found['large'][0]
 
@@ -148,10 +149,10 @@ class Checks(browser.Run):
         d = self.device
         self.measure()
         self.tap('CheckBox1')
-        self.wait('the switch on', lambda s: s['CheckBox1']['checked'] and not s['bb_start']['hidden'])
+        self.wait('the switch on', lambda s: s['CheckBox1'][FIELD.checked] and not s['bb_start'][FIELD.hidden])
         self.measure()
         self.tap('bb_start')
-        self.wait('a test running', lambda s: s['bb_start']['hidden'] and not s['bb_Stop']['hidden'])
+        self.wait('a test running', lambda s: s['bb_start'][FIELD.hidden] and not s['bb_Stop'][FIELD.hidden])
         self.measure()
         window = self.page.evaluate("(r => [r.x, r.y, r.width, r.height])(document.getElementById('screen').getBoundingClientRect())")
         if window[0] < -0.5 or window[1] < -0.5 or window[0] + window[2] > d.width + 0.5 or window[1] + window[3] > d.height + 0.5:
@@ -162,11 +163,11 @@ class Checks(browser.Run):
         nodes = self.state()
         window = self.page.evaluate("(r => [r.x, r.y, r.width, r.height])(document.getElementById('screen').getBoundingClientRect())")
         shown = {c: self.target(c, nodes, drawn_too=True) for c in CONTROLS
-                 if not nodes[c]['hidden'] and not (c == 'bb_start' and not nodes['bb_Stop']['hidden'])}
+                 if not nodes[c][FIELD.hidden] and not (c == 'bb_start' and not nodes['bb_Stop'][FIELD.hidden])}
         keys = self.page.evaluate("""Object.fromEntries([...document.querySelectorAll('#keypad button')]
             .map(b => { const r = b.getBoundingClientRect(); return ['key ' + b.textContent.trim(), [r.x, r.y, r.width, r.height]]; }))""")
         for control, ((x, y, w, h), drawn) in shown.items():
-            name = nodes[control]['name']
+            name = nodes[control][FIELD.name]
             if min(w, h) < TARGET:
                 raise Failure(f'«{name}» is reached through {w:.0f} x {h:.0f}, less than {TARGET} x {TARGET}')
             if x < -0.5 or y < -0.5 or x + w > d.width + 0.5 or y + h > d.height + 0.5:
@@ -175,7 +176,7 @@ class Checks(browser.Run):
                 raise Failure(f'«{name}»\'s large button lies over the window')
             if not drawn:
                 self.explored(control, nodes, x + w / 2, y + h / 2)
-        every = {**{nodes[c]['name'] + ' (' + c + ')': r for c, (r, _) in shown.items()}, **keys}
+        every = {**{nodes[c][FIELD.name] + ' (' + c + ')': r for c, (r, _) in shown.items()}, **keys}
         names = list(every)
         for i, a in enumerate(names):
             for b in names[i + 1:]:
@@ -190,12 +191,12 @@ class Checks(browser.Run):
         found = [(n.get('role', {}).get('value'), n.get('name', {}).get('value'))
                  for n in self.page.call('Accessibility.getPartialAXTree', backendNodeId=hit['backendNodeId'],
                                          fetchRelatives=True)['nodes'] if not n.get('ignored')]
-        roles = {'check': 'checkbox', 'radio': 'radio'}
-        want = [(roles.get(nodes[control]['role'], 'button'), nodes[control]['name'])]
-        if '/' in control:
-            want.append(('radiogroup', nodes[control.split('/')[0]]['name']))
+        roles = {ROLE.check: 'checkbox', ROLE.radio: 'radio'}
+        want = [(roles.get(nodes[control][FIELD.role], 'button'), nodes[control][FIELD.name])]
+        if group_of(control):
+            want.append(('radiogroup', nodes[group_of(control)][FIELD.name]))
         if found[:len(want)] != want:
-            raise Failure(f'explored by touch, «{nodes[control]["name"]}»\'s large button is {found[:len(want)]}, '
+            raise Failure(f'explored by touch, «{nodes[control][FIELD.name]}»\'s large button is {found[:len(want)]}, '
                           f'not {want}')
 
     def tapped(self):
@@ -205,40 +206,44 @@ class Checks(browser.Run):
         typed on the keypad, a limited test answered to its end, the modes,
         the range 10 to 20 from the lists, the answer field again."""
         self.tap('BitBtn1')  # 4 for 2 x 2, typed in at the start
-        self.wait('«Проверка» counting the answer', lambda s: s['LB_Yes_Sum']['value'] == '1')
+        self.wait('«Проверка» counting the answer', lambda s: s['LB_Yes_Sum'][FIELD.value] == '1')
         self.tap('BitBtn2')
-        self.wait('«Сброс» clearing the board', lambda s: s['LB_Yes_Sum']['value'] == '0')
+        self.wait('«Сброс» clearing the board', lambda s: s['LB_Yes_Sum'][FIELD.value] == '0')
         self.tap('CheckBox1')
-        self.wait('the switch on', lambda s: s['CheckBox1']['checked'] and not s['RadioGroup1']['disabled'])
-        self.tap('RadioGroup1/0')
-        self.wait('level 1 chosen', lambda s: s['RadioGroup1/0']['checked'] and s['focus'] == 'ED_Rez')
+        self.wait('the switch on', lambda s: s['CheckBox1'][FIELD.checked] and not s['RadioGroup1'][FIELD.disabled])
+        self.tap(item_id('RadioGroup1', 0))
+        self.wait('level 1 chosen',
+                  lambda s: s[item_id('RadioGroup1', 0)][FIELD.checked] and s[FIELD.focus] == 'ED_Rez')
         self.tap('bb_start')
-        self.wait('a test started', lambda s: s['bb_start']['hidden'] and not s['bb_Stop']['hidden']
-                  and not s['bb_Stop']['disabled'])
+        self.wait('a test started', lambda s: s['bb_start'][FIELD.hidden] and not s['bb_Stop'][FIELD.hidden]
+                  and not s['bb_Stop'][FIELD.disabled])
         self.tap('bb_Stop')
-        self.wait('the test stopped', lambda s: not s['bb_start']['hidden'] and s['bb_Stop']['hidden'])
+        self.wait('the test stopped', lambda s: not s['bb_start'][FIELD.hidden] and s['bb_Stop'][FIELD.hidden])
         self.tap('Edit_Check')
-        self.wait('the limit field focused', lambda s: s['focus'] == 'Edit_Check')
+        self.wait('the limit field focused', lambda s: s[FIELD.focus] == 'Edit_Check')
         self.key('3')
-        self.wait('3 typed as the limit', lambda s: s['Edit_Check']['value'] == '3')
+        self.wait('3 typed as the limit', lambda s: s['Edit_Check'][FIELD.value] == '3')
         self.tap('bb_start')
-        self.wait('a limited test', lambda s: s['ComboBox1']['disabled'] and s['CheckBox1']['disabled']
-                  and s['bb_Stop']['disabled'])
-        for control in ('BitBtn2', 'CheckBox1', 'ComboBox1', 'Edit_Check', 'RadioGroup1/3'):
+        self.wait('a limited test', lambda s: s['ComboBox1'][FIELD.disabled] and s['CheckBox1'][FIELD.disabled]
+                  and s['bb_Stop'][FIELD.disabled])
+        for control in ('BitBtn2', 'CheckBox1', 'ComboBox1', 'Edit_Check', item_id('RadioGroup1', 3)):
             if not self.page.evaluate(f"""[...document.querySelectorAll('#touch button')]
                   .some(b => b.dataset.for === {json.dumps(control)} && b.getAttribute('aria-disabled') === 'true')"""):
                 raise Failure(f'{control}\'s large button is not greyed in a limited test')
         self.answer_until(3)
-        self.wait('the limited test ended by a time-out', lambda s: not s['CheckBox1']['disabled']
-                  and not s['bb_start']['hidden'], timeout=10)
-        self.tap('RG2/1')
-        self.wait('division chosen', lambda s: s['RG2/1']['checked'] and s['Label2']['value'] == ':')
-        self.tap('RG2/0')
-        self.wait('multiplication chosen', lambda s: s['RG2/0']['checked'] and s['Label2']['value'] == 'х')
+        self.wait('the limited test ended by a time-out', lambda s: not s['CheckBox1'][FIELD.disabled]
+                  and not s['bb_start'][FIELD.hidden], timeout=10)
+        self.tap(item_id('RG2', 1))
+        self.wait('division chosen',
+                  lambda s: s[item_id('RG2', 1)][FIELD.checked] and s['Label2'][FIELD.value] == SIGN.division)
+        self.tap(item_id('RG2', 0))
+        self.wait('multiplication chosen',
+                  lambda s: s[item_id('RG2', 0)][FIELD.checked] and s['Label2'][FIELD.value] == SIGN.multiplication)
         self.choose('ComboBox1', '10')
-        self.wait('«от» 10 from the list', lambda s: s['ComboBox1']['value'] == '10' and s['ComboBox2']['value'] == '10')
+        self.wait('«от» 10 from the list',
+                  lambda s: s['ComboBox1'][FIELD.value] == '10' and s['ComboBox2'][FIELD.value] == '10')
         self.choose('ComboBox2', '20')
-        self.wait('«до» 20 from the list', lambda s: s['ComboBox2']['value'] == '20')
+        self.wait('«до» 20 from the list', lambda s: s['ComboBox2'][FIELD.value] == '20')
         # Typed instead: the list opened and closed by the box's own button,
         # then the keypad, as «до» completes 1 to the list's 10.
         self.tap('ComboBox2')
@@ -247,9 +252,9 @@ class Checks(browser.Run):
         self.wait('the list of «до» closed', lambda s: not self.page.evaluate("!!document.querySelector('#touch-list')"))
         for digit in '15':
             self.key(digit)
-        self.wait('«до» 15 typed on the keypad', lambda s: s['ComboBox2']['value'] == '15')
+        self.wait('«до» 15 typed on the keypad', lambda s: s['ComboBox2'][FIELD.value] == '15')
         self.tap('ED_Rez')
-        self.wait('the answer field focused', lambda s: s['focus'] == 'ED_Rez')
+        self.wait('the answer field focused', lambda s: s[FIELD.focus] == 'ED_Rez')
         logs = [e['message'] for e in self.page.log('browser') if e['source'] in ('intervention', 'javascript')]
         if logs:
             raise Failure('the console is not clean: ' + logs[0])
@@ -258,22 +263,23 @@ class Checks(browser.Run):
         """Right answers typed on the keypad until the board counts total."""
         def one_more():
             s = self.state()
-            if int(s['LB_Yes_Sum']['value']) >= total:
+            if int(s['LB_Yes_Sum'][FIELD.value]) >= total:
                 return True
-            a, b = int(s['Lb1']['value']), int(s['Lb2']['value'])
-            answer = a * b if s['RG2/0']['checked'] else a // b
+            a, b = int(s['Lb1'][FIELD.value]), int(s['Lb2'][FIELD.value])
+            answer = a * b if s[item_id('RG2', 0)][FIELD.checked] else a // b
             for digit in str(answer):
                 self.key(digit)
             self.key('Ввод')
             # The check's own count, or a time-out's, before the next.
-            counted = (s['LB_Yes_Sum']['value'], s['LB_No_Sum']['value'])
-            self.wait('the answer checked', lambda t: (t['LB_Yes_Sum']['value'], t['LB_No_Sum']['value']) != counted)
+            counted = (s['LB_Yes_Sum'][FIELD.value], s['LB_No_Sum'][FIELD.value])
+            self.wait('the answer checked',
+                      lambda t: (t['LB_Yes_Sum'][FIELD.value], t['LB_No_Sum'][FIELD.value]) != counted)
             return False
         wait_until(f'{total} right answers counted', one_more, 30, every=0)
 
     def choose(self, box, text):
         self.tap(box)
-        self.wait(f'the list of «{self.state()[box]["name"]}» open', lambda s: s['focus'] == box
+        self.wait(f'the list of «{self.state()[box][FIELD.name]}» open', lambda s: s[FIELD.focus] == box
                   and self.page.evaluate("!!document.querySelector('#touch-list')"))
         items = self.page.evaluate("""[...document.querySelectorAll('#touch-list button')]
             .map(b => { const r = b.getBoundingClientRect(); return [b.textContent, [r.x, r.y, r.width, r.height]]; })""")

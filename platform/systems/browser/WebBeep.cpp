@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Hooks.h"
+#include "PageProtocol.h"
 
 #include <emscripten.h>
 
@@ -11,14 +12,20 @@
 // ever (no sound device, audio held by the browser): the tone waits for one
 // resume() at a time, and is dropped if it comes late. That promise is
 // rejected when the page is left or reloaded before it runs, so its
-// rejection is handled here, where it is made.
+// rejection is handled here, where it is made. What it keeps on the
+// instance is named beside the page's calls there (web/protocol.json).
+
+// EM_ASM turns its code into text as written: through this, the names in it
+// are the protocol's own first.
+#define PROTOCOL_EM_ASM(...) EM_ASM(__VA_ARGS__)
+
 void systemBeep()
 {
-    EM_ASM({
+    PROTOCOL_EM_ASM({
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context)
             return;
-        const ctx = Module.zarvendiAudio || (Module.zarvendiAudio = new Context());
+        const ctx = Module.PROTOCOL_INSTANCE_AUDIO_JS || (Module.PROTOCOL_INSTANCE_AUDIO_JS = new Context());
         function tone() {
             const osc = ctx.createOscillator();
             const gain = ctx.createGain();
@@ -36,12 +43,12 @@ void systemBeep()
             tone();
             return;
         }
-        if (Module.zarvendiWaking)
+        if (Module.PROTOCOL_INSTANCE_WAKING_JS)
             return;
         const asked = performance.now();
-        Module.zarvendiWaking = ctx.resume().then(function() {
+        Module.PROTOCOL_INSTANCE_WAKING_JS = ctx.resume().then(function() {
             if (performance.now() - asked < 500)
                 tone();
-        }, function() {}).then(function() { Module.zarvendiWaking = null; });
+        }, function() {}).then(function() { Module.PROTOCOL_INSTANCE_WAKING_JS = null; });
     });
 }

@@ -5,9 +5,12 @@
 // control as the element screen readers know, named, in tab order, where it
 // is drawn. This side tells the page what the window holds whenever a
 // widget changes, and does what a screen reader asks of a control. Keys
-// reach Qt as before: the page hands them on to the canvas.
+// reach Qt as before: the page hands them on to the canvas. The state's
+// fields, the roles, the ids and the calls are the page's as much as ours:
+// web/protocol.json declares them for both (PageProtocol.h).
 #include "Accessibility.h"
 #include "Hooks.h"
+#include "PageProtocol.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,10 +41,10 @@ namespace {
 
 emscripten::val pageMirror()
 {
-    const emscripten::val page = emscripten::val::global("zarvendiPage");
+    const emscripten::val page = emscripten::val::global(PROTOCOL_PAGE_GLOBAL);
     if (page.isUndefined() || page.isNull())
         return emscripten::val::undefined();
-    return page["mirror"];
+    return page[PROTOCOL_PAGE_MIRROR];
 }
 
 // A button's or a field caption's text as read: a mnemonic's marker is
@@ -128,7 +131,7 @@ QString Mirror::idOf(QWidget *w) const
     if (auto *radio = qobject_cast<QRadioButton *>(w)) {
         const QWidget *group = radio->parentWidget();
         const auto items = group->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly);
-        return group->objectName() + QLatin1Char('/') + QString::number(items.indexOf(radio));
+        return group->objectName() + QLatin1Char(PROTOCOL_ID_ITEM_CHAR) + QString::number(items.indexOf(radio));
     }
     return w->objectName();
 }
@@ -137,14 +140,14 @@ QWidget *Mirror::find(const QString &id) const
 {
     if (!m_window)
         return nullptr;
-    if (id.startsWith(QLatin1StringView("box/"))) {
+    if (id.startsWith(QLatin1StringView(PROTOCOL_ID_BOX))) {
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
                 return box->button(QMessageBox::Ok);
         }
         return nullptr;
     }
-    const qsizetype slash = id.indexOf(QLatin1Char('/'));
+    const qsizetype slash = id.indexOf(QLatin1Char(PROTOCOL_ID_ITEM_CHAR));
     if (slash < 0)
         return m_window->findChild<QWidget *>(id, Qt::FindDirectChildrenOnly);
     auto *group = m_window->findChild<QWidget *>(id.left(slash), Qt::FindDirectChildrenOnly);
@@ -165,7 +168,7 @@ QJsonArray Mirror::rect(const QWidget *w) const
 QJsonObject Mirror::describe(QWidget *w, const std::map<QWidget *, QLabel *> &buddies) const
 {
     QJsonObject node;
-    node[u"id"] = idOf(w);
+    node[PROTOCOL_FIELD_ID_U] = idOf(w);
     QString name = screenReaderName(w);
     if (name.isEmpty()) {
         if (auto it = buddies.find(w); it != buddies.end())
@@ -174,71 +177,71 @@ QJsonObject Mirror::describe(QWidget *w, const std::map<QWidget *, QLabel *> &bu
     // A range box is read as the field it is typed into.
     auto *box = qobject_cast<QComboBox *>(w);
     if (auto *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(w)) {
-        node[u"role"] = QStringLiteral("edit");
-        node[u"value"] = edit->text();
+        node[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_EDIT);
+        node[PROTOCOL_FIELD_VALUE_U] = edit->text();
         // The caret as a selection of none, so a screen reader follows it.
         const bool selected = edit->hasSelectedText();
-        node[u"selection"] = QJsonArray{selected ? edit->selectionStart() : edit->cursorPosition(),
-                                        selected ? edit->selectionEnd() : edit->cursorPosition()};
+        node[PROTOCOL_FIELD_SELECTION_U] = QJsonArray{selected ? edit->selectionStart() : edit->cursorPosition(),
+                                                      selected ? edit->selectionEnd() : edit->cursorPosition()};
         // The drop-down's items, which the page offers a finger at its size.
         if (box) {
             QJsonArray list;
             for (int i = 0; i < box->count(); ++i)
                 list.append(box->itemText(i));
-            node[u"list"] = list;
+            node[PROTOCOL_FIELD_LIST_U] = list;
         }
     } else if (box) {
-        node[u"role"] = QStringLiteral("edit");
-        node[u"value"] = box->currentText();
+        node[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_EDIT);
+        node[PROTOCOL_FIELD_VALUE_U] = box->currentText();
     } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
-        node[u"role"] = QStringLiteral("radio");
-        node[u"checked"] = radio->isChecked();
+        node[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_RADIO);
+        node[PROTOCOL_FIELD_CHECKED_U] = radio->isChecked();
         if (name.isEmpty())
             name = plainText(radio->text());
     } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
-        node[u"role"] = QStringLiteral("check");
-        node[u"checked"] = check->isChecked();
+        node[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_CHECK);
+        node[PROTOCOL_FIELD_CHECKED_U] = check->isChecked();
         if (name.isEmpty())
             name = plainText(check->text());
     } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-        node[u"role"] = QStringLiteral("button");
+        node[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_BUTTON);
         if (name.isEmpty())
             name = plainText(button->text());
     } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
-        node[u"role"] = QStringLiteral("group");
+        node[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_GROUP);
         if (name.isEmpty())
             name = group->title();
         QJsonArray items;
         for (QRadioButton *item : group->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
             items.append(describe(item, buddies));
-        node[u"items"] = items;
+        node[PROTOCOL_FIELD_ITEMS_U] = items;
     } else if (auto *bar = qobject_cast<QProgressBar *>(w)) {
-        node[u"role"] = QStringLiteral("timer");
-        node[u"value"] = bar->value() - bar->minimum();
-        node[u"max"] = bar->maximum() - bar->minimum();
+        node[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_TIMER);
+        node[PROTOCOL_FIELD_VALUE_U] = bar->value() - bar->minimum();
+        node[PROTOCOL_FIELD_MAX_U] = bar->maximum() - bar->minimum();
     } else if (auto *label = qobject_cast<QLabel *>(w)) {
-        node[u"role"] = QStringLiteral("text");
-        node[u"value"] = label->text();
+        node[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_TEXT);
+        node[PROTOCOL_FIELD_VALUE_U] = label->text();
     } else {
-        node[u"role"] = QStringLiteral("panel");
+        node[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_PANEL);
     }
-    node[u"name"] = name;
-    node[u"description"] = screenReaderDescription(w);
-    node[u"disabled"] = !w->isEnabled();
-    node[u"hidden"] = !w->isVisibleTo(m_window);
-    node[u"rect"] = rect(w);
+    node[PROTOCOL_FIELD_NAME_U] = name;
+    node[PROTOCOL_FIELD_DESCRIPTION_U] = screenReaderDescription(w);
+    node[PROTOCOL_FIELD_DISABLED_U] = !w->isEnabled();
+    node[PROTOCOL_FIELD_HIDDEN_U] = !w->isVisibleTo(m_window);
+    node[PROTOCOL_FIELD_RECT_U] = rect(w);
     return node;
 }
 
 QJsonObject Mirror::errorBox(QMessageBox *box) const
 {
     QJsonObject node;
-    node[u"title"] = box->windowTitle();
-    node[u"text"] = box->text();
-    node[u"rect"] = rect(box);
+    node[PROTOCOL_FIELD_TITLE_U] = box->windowTitle();
+    node[PROTOCOL_FIELD_TEXT_U] = box->text();
+    node[PROTOCOL_FIELD_RECT_U] = rect(box);
     if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
-        node[u"ok"] = plainText(ok->text());
-        node[u"okRect"] = rect(ok);
+        node[PROTOCOL_FIELD_OK_U] = plainText(ok->text());
+        node[PROTOCOL_FIELD_OK_RECT_U] = rect(ok);
     }
     return node;
 }
@@ -320,9 +323,9 @@ void Mirror::update()
             return;
         }
         QJsonObject table;
-        table[u"id"] = QStringLiteral("table");
-        table[u"role"] = QStringLiteral("table");
-        table[u"rows"] = rows;
+        table[PROTOCOL_FIELD_ID_U] = QStringLiteral(PROTOCOL_ID_TABLE);
+        table[PROTOCOL_FIELD_ROLE_U] = QStringLiteral(PROTOCOL_ROLE_TABLE);
+        table[PROTOCOL_FIELD_ROWS_U] = rows;
         nodes.append(table);
     };
     for (QWidget *w : leading)
@@ -334,27 +337,27 @@ void Mirror::update()
     }
 
     QJsonObject state;
-    state[u"nodes"] = nodes;
+    state[PROTOCOL_FIELD_NODES_U] = nodes;
     QWidget *focus = QApplication::focusWidget();
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
-            state[u"box"] = errorBox(box);
+            state[PROTOCOL_FIELD_BOX_U] = errorBox(box);
             if (focus && focus->window() == box)
-                state[u"focus"] = QStringLiteral("box/ok");
+                state[PROTOCOL_FIELD_FOCUS_U] = QStringLiteral(PROTOCOL_ID_BOX_OK);
         }
     }
-    if (!state.contains(u"focus") && focus && focus->window() == m_window) {
+    if (!state.contains(PROTOCOL_FIELD_FOCUS_U) && focus && focus->window() == m_window) {
         QWidget *w = focus;
         // A range box's edit is the box.
         while (w->parentWidget() && w->parentWidget() != m_window && !qobject_cast<QRadioButton *>(w))
             w = w->parentWidget();
-        state[u"focus"] = idOf(w);
+        state[PROTOCOL_FIELD_FOCUS_U] = idOf(w);
     }
     std::string json = QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString();
     if (json == m_sent)
         return;
     m_sent = std::move(json);
-    mirror.call<void>("update", m_sent);
+    mirror.call<void>(PROTOCOL_PAGE_UPDATE, m_sent);
 }
 
 // A screen reader moved to a control's element.
@@ -417,9 +420,9 @@ void chooseItem(const std::string &id, int index)
 
 EMSCRIPTEN_BINDINGS(zarvendi_mirror)
 {
-    emscripten::function("zarvendiFocus", &focusWidget);
-    emscripten::function("zarvendiClick", &clickWidget);
-    emscripten::function("zarvendiChoose", &chooseItem);
+    emscripten::function(PROTOCOL_CALL_FOCUS, &focusWidget);
+    emscripten::function(PROTOCOL_CALL_CLICK, &clickWidget);
+    emscripten::function(PROTOCOL_CALL_CHOOSE, &chooseItem);
 }
 
 } // namespace
@@ -434,5 +437,5 @@ void speak(QWidget *, const QString &sentence)
 {
     const emscripten::val mirror = pageMirror();
     if (!mirror.isUndefined() && !mirror.isNull())
-        mirror.call<void>("say", sentence.toStdString());
+        mirror.call<void>(PROTOCOL_PAGE_SAY, sentence.toStdString());
 }

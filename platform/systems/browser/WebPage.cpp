@@ -3,6 +3,7 @@
 // window's container to the design size times a scale that fits the screen,
 // and places its own keypad beside it on touch screens. These tie Qt to it.
 #include "Hooks.h"
+#include "PageProtocol.h"
 
 #include <QApplication>
 #include <QFont>
@@ -51,7 +52,7 @@ void setScale(double scale)
 
 EMSCRIPTEN_BINDINGS(zarvendi_page)
 {
-    emscripten::function("zarvendiSetScale", &setScale);
+    emscripten::function(PROTOCOL_CALL_SET_SCALE, &setScale);
 }
 
 } // namespace
@@ -73,10 +74,10 @@ Qt::WindowState prepareMainWindow()
     font.setFamily(QStringLiteral("Tahoma"));
     QApplication::setFont(font);
 
-    const emscripten::val page = emscripten::val::global("zarvendiPage");
+    const emscripten::val page = emscripten::val::global(PROTOCOL_PAGE_GLOBAL);
     if (page.isUndefined() || page.isNull())
         return Qt::WindowNoState;
-    const emscripten::val scale = page["scale"];
+    const emscripten::val scale = page[PROTOCOL_PAGE_SCALE];
     if (scale.isNumber())
         setScale(scale.as<double>());
     return Qt::WindowNoState;
