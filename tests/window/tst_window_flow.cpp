@@ -125,8 +125,10 @@ void TestWindowFlow::modeSwitchRestartsDrill()
     f->answer(QStringLiteral("0"));
     f->type(QStringLiteral("12"));
     Tick = 9;
+    QVERIFY(Massiv != TMassiv{}); // the question answered is marked asked
 
     f->pickMode(1);
+    QVERIFY(Massiv == TMassiv{}); // and every question may come again
     QCOMPARE(form.Label2.Caption(), QStringLiteral(":"));
     QCOMPARE(form.Caption(), QStringLiteral("Изучение таблицы деления"));
     QCOMPARE(f->question(), QStringLiteral("2,2"));
