@@ -22,7 +22,6 @@ import hashlib
 import importlib.util
 import os
 import pwd
-import re
 import shutil
 import socket
 import subprocess
